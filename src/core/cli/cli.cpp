@@ -1,0 +1,42 @@
+#include "core/cli/cli.h"
+
+#include "core/cli/analyze_command.h"
+
+#include <iostream>
+
+namespace korvena::cli {
+
+namespace {
+
+constexpr Command commandTable[] = {
+    { "analyze", analyzeUsage, runAnalyze },
+};
+
+} // namespace
+
+std::span<const Command> commands()
+{
+    return commandTable;
+}
+
+std::optional<int> dispatch(
+    const std::vector<std::string> &argv, std::istream &in, std::ostream &out, std::ostream &err)
+{
+    if (argv.empty())
+        return std::nullopt;
+    for (const Command &command : commandTable) {
+        if (argv.front() == command.name)
+            return command.handler({ argv.begin() + 1, argv.end() }, in, out, err);
+    }
+    return std::nullopt;
+}
+
+std::optional<int> run(int argc, char **argv)
+{
+    if (argc < 2 || !argv)
+        return std::nullopt;
+    std::vector<std::string> words(argv + 1, argv + argc);
+    return dispatch(words, std::cin, std::cout, std::cerr);
+}
+
+} // namespace korvena::cli
