@@ -17,7 +17,11 @@ struct AuthUser {
 class AuthException : public std::runtime_error {
 public:
     AuthException(QString code, QString message)
-        : std::runtime_error(message.toStdString()), m_code(std::move(code)), m_message(std::move(message)) {}
+        : std::runtime_error(message.toStdString())
+        , m_code(std::move(code))
+        , m_message(std::move(message))
+    {
+    }
     const QString &code() const { return m_code; }
     const QString &message() const { return m_message; }
 

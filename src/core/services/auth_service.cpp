@@ -9,7 +9,8 @@
 namespace korvena {
 
 AuthService::AuthService(std::unique_ptr<AuthBackend> backend, QObject *parent)
-    : QObject(parent), m_backend(std::move(backend))
+    : QObject(parent)
+    , m_backend(std::move(backend))
 {
     qRegisterMetaType<korvena::AuthUser>();
     // One worker: backend calls never overlap, and a slow hash never blocks the window.
@@ -23,9 +24,10 @@ AuthService::~AuthService()
 
 std::unique_ptr<AuthBackend> AuthService::createConfiguredBackend(QString *error)
 {
-    const QString kind = AppConfig::value("KORVENA_AUTH", QStringLiteral("auth/backend"), QStringLiteral("local"))
-                             .trimmed()
-                             .toLower();
+    const QString kind
+        = AppConfig::value("KORVENA_AUTH", QStringLiteral("auth/backend"), QStringLiteral("local"))
+              .trimmed()
+              .toLower();
     if (kind == QLatin1String("local"))
         return std::make_unique<LocalAuthBackend>(AppConfig::dataDirectory());
     if (error)
@@ -43,12 +45,15 @@ QString AuthService::initialize()
     // The first state arrives after start-up, as the platform's stream does.
     auto backend = m_backend;
     QtConcurrent::run(&m_pool, [backend]() -> std::optional<AuthUser> {
+        // Any failure still yields a first state (signed out), or the gate would wait forever.
         try {
             return backend->restoreSession();
         } catch (const std::exception &e) {
             qWarning().noquote() << "Błąd przywracania sesji:" << e.what();
-            return std::nullopt;
+        } catch (...) {
+            qWarning().noquote() << "Błąd przywracania sesji";
         }
+        return std::nullopt;
     }).then(this, [this](std::optional<AuthUser> user) { publish(std::move(user)); });
     return {};
 }
@@ -57,47 +62,45 @@ QFuture<AuthOutcome> AuthService::signInWithEmailPassword(const QString &email, 
 {
     auto backend = m_backend;
     return QtConcurrent::run(&m_pool, [backend, email, password] {
-               AuthOutcome out;
-               try {
-                   out.user = backend->signIn(email, password);
-                   out.ok = true;
-               } catch (...) {
-                   out.message = handleAuthException(std::current_exception());
-               }
-               return out;
-           })
-        .then(this, [this](AuthOutcome out) {
-            if (out.ok)
-                publish(out.user);
-            return out;
-        });
+        AuthOutcome out;
+        try {
+            out.user = backend->signIn(email, password);
+            out.ok = true;
+        } catch (...) {
+            out.message = handleAuthException(std::current_exception());
+        }
+        return out;
+    }).then(this, [this](AuthOutcome out) {
+        if (out.ok)
+            publish(out.user);
+        return out;
+    });
 }
 
-QFuture<AuthOutcome> AuthService::registerWithEmailPassword(const QString &email, const QString &password,
-                                                            const QString &fullName)
+QFuture<AuthOutcome> AuthService::registerWithEmailPassword(
+    const QString &email, const QString &password, const QString &fullName)
 {
     auto backend = m_backend;
     return QtConcurrent::run(&m_pool, [backend, email, password, fullName] {
-               AuthOutcome out;
-               bool created = false;
-               try {
-                   out.user = backend->createUser(email, password);
-                   created = true;
-                   out.user = backend->updateDisplayName(out.user, fullName);
-                   out.ok = true;
-               } catch (...) {
-                   out.message = handleAuthException(std::current_exception());
-               }
-               // The platform signs a new account in even when naming it failed.
-               if (created && !out.ok)
-                   out.user.displayName.clear();
-               return std::make_pair(out, created);
-           })
-        .then(this, [this](std::pair<AuthOutcome, bool> r) {
-            if (r.second)
-                publish(r.first.user);
-            return r.first;
-        });
+        AuthOutcome out;
+        bool created = false;
+        try {
+            out.user = backend->createUser(email, password);
+            created = true;
+            out.user = backend->updateDisplayName(out.user, fullName);
+            out.ok = true;
+        } catch (...) {
+            out.message = handleAuthException(std::current_exception());
+        }
+        // The platform signs a new account in even when naming it failed.
+        if (created && !out.ok)
+            out.user.displayName.clear();
+        return std::make_pair(out, created);
+    }).then(this, [this](std::pair<AuthOutcome, bool> r) {
+        if (r.second)
+            publish(r.first.user);
+        return r.first;
+    });
 }
 
 void AuthService::signOut()
@@ -108,6 +111,8 @@ void AuthService::signOut()
             backend->signOut();
         } catch (const std::exception &e) {
             qWarning().noquote() << "Błąd wylogowania:" << e.what();
+        } catch (...) {
+            qWarning().noquote() << "Błąd wylogowania";
         }
     }).then(this, [this] { publish(std::nullopt); });
 }
@@ -142,7 +147,7 @@ void AuthService::publish(std::optional<AuthUser> user)
 {
     m_hasState = true;
     m_user = std::move(user);
-    emit authStateChanged(m_user.has_value(), m_user.value_or(AuthUser{}));
+    emit authStateChanged(m_user.has_value(), m_user.value_or(AuthUser {}));
 }
 
 } // namespace korvena

@@ -34,8 +34,8 @@ public:
     QString initialize();
 
     QFuture<AuthOutcome> signInWithEmailPassword(const QString &email, const QString &password);
-    QFuture<AuthOutcome> registerWithEmailPassword(const QString &email, const QString &password,
-                                                   const QString &fullName);
+    QFuture<AuthOutcome> registerWithEmailPassword(
+        const QString &email, const QString &password, const QString &fullName);
     void signOut();
 
     static QString handleAuthException(std::exception_ptr error);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 namespace korvena {
@@ -12,7 +13,18 @@ namespace korvena {
 // hashes, and the remembered sign-in as a random token in an owner-only file.
 class LocalAuthBackend : public AuthBackend {
 public:
+    // Argon2id work per new password hash; verification reads the cost from the stored hash.
+    struct HashCost {
+        unsigned long long opsLimit;
+        std::size_t memLimit;
+    };
+    // libsodium's INTERACTIVE limits, used by the program.
+    static HashCost interactiveCost();
+    // The cheapest cost libsodium accepts; for tests only.
+    static HashCost minimumCost();
+
     explicit LocalAuthBackend(QString dataDirectory);
+    LocalAuthBackend(QString dataDirectory, HashCost cost);
     ~LocalAuthBackend() override;
 
     void initialize() override;
@@ -21,6 +33,14 @@ public:
     AuthUser createUser(const QString &email, const QString &password) override;
     AuthUser updateDisplayName(const AuthUser &user, const QString &displayName) override;
     void signOut() override;
+
+    // The form in which an address is stored and compared: trimmed, lower case.
+    static QString normalizeEmail(const QString &email);
+    // A plausible address: one "@", a local part, a dotted domain, no white space.
+    static bool isValidEmail(const QString &normalizedEmail);
+
+    static QString accountsFileName() { return QStringLiteral("accounts.db"); }
+    static QString sessionFileName() { return QStringLiteral("session"); }
 
 private:
     struct Impl;
