@@ -35,19 +35,19 @@ std::string_view kindName(const Json &value)
 {
     switch (value.type()) {
     case Json::value_t::array:
-        return "tablicę";
+        return "tablica";
     case Json::value_t::string:
         return "tekst";
     case Json::value_t::boolean:
-        return "wartość logiczną";
+        return "wartość logiczna";
     case Json::value_t::null:
         return "null";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-        return "liczbę";
+        return "liczba";
     default:
-        return "inną wartość";
+        return "inna wartość";
     }
 }
 
@@ -61,7 +61,9 @@ int runAnalyze(const std::vector<std::string> &args, std::istream &in, std::ostr
     }
     const std::string &path = args.front();
     const bool fromStdin = path == "-";
-    const std::string source = fromStdin ? std::string("standardowe wejście") : "plik „" + path + "”";
+    const std::string ofSource = fromStdin ? std::string("standardowego wejścia") : "pliku „" + path + "”";
+    const std::string inSource
+        = fromStdin ? std::string("na standardowym wejściu") : "w pliku „" + path + "”";
 
     std::optional<std::string> text;
     if (fromStdin) {
@@ -72,7 +74,7 @@ int runAnalyze(const std::vector<std::string> &args, std::istream &in, std::ostr
             text = readAll(file);
     }
     if (!text) {
-        err << "korvena analyze: nie można odczytać: " << source << '\n';
+        err << "korvena analyze: nie można odczytać " << ofSource << '\n';
         return usageOrInputError;
     }
 
@@ -80,11 +82,11 @@ int runAnalyze(const std::vector<std::string> &args, std::istream &in, std::ostr
     try {
         record = Json::parse(*text);
     } catch (const Json::parse_error &error) {
-        err << "korvena analyze: niepoprawny JSON (" << source << ", bajt " << error.byte << ")\n";
+        err << "korvena analyze: niepoprawny JSON " << inSource << " (bajt " << error.byte << ")\n";
         return usageOrInputError;
     }
     if (!record.is_object()) {
-        err << "korvena analyze: oczekiwano obiektu JSON z rekordem diagnozy, a " << source << " zawiera "
+        err << "korvena analyze: oczekiwano obiektu JSON z rekordem diagnozy, a " << inSource << " jest "
             << kindName(record) << '\n';
         return usageOrInputError;
     }
