@@ -179,8 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Records, EngineRules, testing::ValuesIn(engineCases),
 
 TEST(DiagnosticEngine, FullRecordGivesAllFourPicturesInRuleOrder)
 {
-    const QString path
-        = qEnvironmentVariable("KORVENA_TEST_SOURCE_DIR") + "/tests/core/engine/data/full_record.json";
+    const QString path = QStringLiteral(KORVENA_ENGINE_TEST_DATA "/full_record.json");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     const auto results = DiagnosticEngine::analyze(Json::parse(file.readAll().toStdString()));
