@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Korvena
+
+// The root view: one window, its theme, the message bar and the gate as home.
+ApplicationWindow {
+    id: window
+    title: "Korvena"
+    width: 1280
+    height: 820
+    minimumWidth: 420
+    minimumHeight: 560
+    visible: true
+    color: Theme.surface
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+    font.family: "Roboto"
+
+    StackView {
+        id: stack
+        objectName: "rootStack"
+        anchors.fill: parent
+        initialItem: SignInGate {}
+    }
+
+    MessageBar {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+    }
+}

@@ -1,0 +1,215 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Korvena
+import "LoginValidation.js" as Validation
+
+// Sign-in and registration on one card. It never navigates: a successful sign-in changes
+// the sign-in state and the gate shows the home page.
+Page {
+    id: page
+    objectName: "loginPage"
+
+    property bool isLogin: true
+    property bool isLoading: false
+
+    background: Rectangle { color: Theme.surfaceVariant }
+
+    function resetForm() {
+        nameField.text = ""
+        emailField.text = ""
+        passwordField.text = ""
+        nameField.errorText = ""
+        emailField.errorText = ""
+        passwordField.errorText = ""
+    }
+
+    function toggleMode() {
+        isLogin = !isLogin
+        resetForm()
+    }
+
+    function validate() {
+        nameField.errorText = isLogin ? "" : Validation.fullName(nameField.text)
+        emailField.errorText = Validation.email(emailField.text)
+        passwordField.errorText = Validation.password(passwordField.text)
+        return nameField.errorText === "" && emailField.errorText === "" && passwordField.errorText === ""
+    }
+
+    function submit() {
+        if (isLoading || !validate())
+            return
+        isLoading = true
+        if (isLogin)
+            auth.signInWithEmailPassword(emailField.text.trim(), passwordField.text.trim())
+        else
+            auth.registerWithEmailPassword(emailField.text.trim(), passwordField.text.trim(),
+                                           nameField.text.trim())
+    }
+
+    AuthController {
+        id: auth
+        onSucceeded: page.isLoading = false
+        onFailed: function(message) {
+            Notifier.showError(message)
+            page.isLoading = false
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, card.height + 48)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        SoftShadow {
+            x: card.x
+            y: card.y
+            width: card.width
+            height: card.height
+            radius: card.radius
+        }
+
+        Rectangle {
+            id: card
+            objectName: "loginCard"
+            width: Math.min(400, scroller.width - 48)
+            height: column.implicitHeight + 64
+            x: (scroller.width - width) / 2
+            y: Math.max(24, (scroller.contentHeight - height) / 2)
+            radius: 16
+            color: Theme.surface
+
+            ColumnLayout {
+                id: column
+                x: 32
+                y: 32
+                width: card.width - 64
+                spacing: 0
+
+                Icon {
+                    name: "psychology"
+                    size: 64
+                    color: Theme.primary
+                    Layout.alignment: Qt.AlignHCenter
+                }
+                Item { implicitHeight: 16 }
+                Text {
+                    text: "Korvena"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    font.family: "Roboto"
+                    font.pixelSize: Theme.headlineMedium.pixelSize
+                    font.bold: true
+                    color: Theme.onSurface
+                }
+                Item { implicitHeight: 8 }
+                Text {
+                    objectName: "subtitle"
+                    text: page.isLogin ? "Zaloguj się, aby uzyskać dostęp do panelu terapeuty."
+                                       : "Utwórz konto terapeuty, aby prowadzić diagnozy w Korvenie."
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font: Theme.bodyMedium
+                    lineHeight: Theme.bodyLineHeight
+                    color: Theme.dark ? "#BDBDBD" : "#757575"
+                }
+                Item { implicitHeight: 32 }
+
+                FilledTextField {
+                    id: nameField
+                    objectName: "fullNameField"
+                    visible: !page.isLogin
+                    Layout.fillWidth: true
+                    label: "Imię i Nazwisko"
+                    hint: "Np. Jan Kowalski"
+                    iconName: "person"
+                    onAccepted: emailField.input.forceActiveFocus()
+                }
+                Item { implicitHeight: 32; visible: !page.isLogin }
+
+                FilledTextField {
+                    id: emailField
+                    objectName: "emailField"
+                    Layout.fillWidth: true
+                    label: "Adres E-mail"
+                    iconName: "email"
+                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    onAccepted: passwordField.input.forceActiveFocus()
+                }
+                Item { implicitHeight: 16 }
+
+                FilledTextField {
+                    id: passwordField
+                    objectName: "passwordField"
+                    Layout.fillWidth: true
+                    label: "Hasło"
+                    iconName: "lock"
+                    echoMode: TextInput.Password
+                    onAccepted: page.submit()
+                }
+                Item { implicitHeight: 24 }
+
+                Button {
+                    id: submitButton
+                    objectName: "submitButton"
+                    Layout.fillWidth: true
+                    topPadding: 16
+                    bottomPadding: 16
+                    highlighted: true
+                    enabled: !page.isLoading
+                    text: page.isLogin ? "Zaloguj się" : "Zarejestruj się"
+                    font.family: "Roboto"
+                    font.pixelSize: 15
+                    font.bold: true
+                    font.capitalization: Font.MixedCase
+                    background: Rectangle {
+                        implicitHeight: 52
+                        radius: height / 2
+                        color: submitButton.enabled ? Theme.primary
+                                                    : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.12)
+                    }
+                    contentItem: Item {
+                        implicitHeight: 20
+                        implicitWidth: label.implicitWidth
+                        BusyIndicator {
+                            objectName: "submitSpinner"
+                            anchors.centerIn: parent
+                            width: 20
+                            height: 20
+                            padding: 0
+                            visible: page.isLoading
+                            running: visible
+                        }
+                        Text {
+                            id: label
+                            anchors.centerIn: parent
+                            visible: !page.isLoading
+                            text: submitButton.text
+                            font: submitButton.font
+                            color: Theme.onPrimary
+                        }
+                    }
+                    onClicked: page.submit()
+                }
+                Item { implicitHeight: 16 }
+
+                Button {
+                    objectName: "modeButton"
+                    Layout.alignment: Qt.AlignHCenter
+                    flat: true
+                    text: page.isLogin ? "Nie masz konta? Zarejestruj się" : "Masz już konto? Zaloguj się"
+                    font.family: "Roboto"
+                    font.capitalization: Font.MixedCase
+                    Material.foreground: Theme.primary
+                    onClicked: page.toggleMode()
+                }
+            }
+        }
+    }
+}

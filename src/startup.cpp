@@ -1,0 +1,116 @@
+#include "startup.h"
+
+#include "app/auth_state.h"
+#include "app/theme.h"
+#include "core/config/app_config.h"
+#include "core/services/auth_service.h"
+
+#include <QDebug>
+#include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace korvena::startup {
+
+QString probeSqlite()
+{
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString error;
+    if (rc != SQLITE_OK)
+        error = QStringLiteral("SQLite nie działa: %1").arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+    if (db && sqlite3_close(db) != SQLITE_OK && error.isEmpty())
+        error = QStringLiteral("SQLite nie działa: nie można zamknąć bazy w pamięci");
+    return error;
+}
+
+QString prepareDataDirectory()
+{
+    return AppConfig::ensureDataDirectory();
+}
+
+QString startAuthentication(std::unique_ptr<AuthService> &service)
+{
+    QString error;
+    auto backend = AuthService::createConfiguredBackend(&error);
+    if (!backend)
+        return error;
+    service = std::make_unique<AuthService>(std::move(backend));
+    error = service->initialize();
+    if (!error.isEmpty()) {
+        service.reset();
+        return error;
+    }
+    AuthState::setService(service.get());
+    return {};
+}
+
+void registerFonts()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const char *file : {"Roboto-Regular.ttf", "Roboto-Bold.ttf", "MaterialIcons-Regular.ttf"}) {
+        const QString path = QStringLiteral(":/korvena/assets/fonts/") + QLatin1String(file);
+        if (QFontDatabase::addApplicationFont(path) < 0)
+            qWarning().noquote() << "Nie można wczytać czcionki:" << path;
+    }
+}
+
+void prepareEngine(QQmlApplicationEngine &engine)
+{
+    registerFonts();
+    Theme::instance();
+    // The static QML module is found through its resources wherever the binary runs.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+// KORVENA_SCREENSHOT=file.png[:delay-ms] saves the window once and quits: for documentation
+// and for looking at the pages on a machine without a screen.
+static void installScreenshotHook(QQmlApplicationEngine &engine)
+{
+    const QString spec = qEnvironmentVariable("KORVENA_SCREENSHOT");
+    if (spec.isEmpty())
+        return;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return;
+    const int colon = spec.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int delay = colon > 0 ? spec.mid(colon + 1).toInt(&ok) : 0;
+    const QString path = ok ? spec.left(colon) : spec;
+    QTimer::singleShot(ok ? delay : 2500, window, [window, path] {
+        window->grabWindow().save(path);
+        QGuiApplication::quit();
+    });
+}
+
+QString loadRootView(QQmlApplicationEngine &engine)
+{
+    engine.load(QUrl(QStringLiteral("qrc:/Korvena/app/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return QStringLiteral("Nie można załadować głównego widoku");
+    installScreenshotHook(engine);
+    return {};
+}
+
+QString run(QQmlApplicationEngine &engine, std::unique_ptr<AuthService> &service)
+{
+    QString error = probeSqlite();
+    if (error.isEmpty())
+        error = prepareDataDirectory();
+    if (error.isEmpty())
+        error = startAuthentication(service);
+    if (!error.isEmpty())
+        return error;
+    prepareEngine(engine);
+    return loadRootView(engine);
+}
+
+} // namespace korvena::startup

@@ -1,0 +1,17 @@
+import QtQuick
+import Korvena
+
+// One Material Icons glyph by its ligature name ("person", "lock").
+Text {
+    property string name
+    property int size: 24
+
+    text: name
+    font.family: "Material Icons"
+    font.pixelSize: size
+    color: Theme.onSurfaceVariant
+    textFormat: Text.PlainText
+    renderType: Text.QtRendering
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+}

@@ -1,0 +1,37 @@
+#include "qml_test_setup.h"
+
+#include "app/auth_state.h"
+#include "core/config/app_config.h"
+#include "core/services/auth_service.h"
+#include "startup.h"
+
+#include <QQuickStyle>
+#include <QStandardPaths>
+
+QmlTestSetup::QmlTestSetup() = default;
+QmlTestSetup::~QmlTestSetup() = default;
+
+void QmlTestSetup::applicationAvailable()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    korvena::AppConfig::setDataDirectory(m_dir.path());
+    qputenv("KORVENA_AUTH", "local");
+}
+
+void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
+{
+    korvena::startup::registerFonts();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    if (!m_auth) {
+        const QString error = korvena::startup::startAuthentication(m_auth);
+        if (!error.isEmpty())
+            qFatal("%s", qPrintable(error));
+    }
+}
+
+void QmlTestSetup::cleanupTestCase()
+{
+    AuthState::setService(nullptr);
+    m_auth.reset();
+}

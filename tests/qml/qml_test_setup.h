@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace korvena {
+class AuthService;
+}
+
+// Every QML test run gets real services on a temporary data folder.
+class QmlTestSetup : public QObject {
+    Q_OBJECT
+public:
+    QmlTestSetup();
+    ~QmlTestSetup() override;
+
+public slots:
+    void applicationAvailable();
+    void qmlEngineAvailable(QQmlEngine *engine);
+    void cleanupTestCase();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<korvena::AuthService> m_auth;
+};
