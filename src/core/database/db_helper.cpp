@@ -1,0 +1,431 @@
+#include "core/database/db_helper.h"
+
+#include "core/config/app_config.h"
+#include "core/database/encryption_helper.h"
+#include "core/database/sqlite_connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+#include <exception>
+
+namespace korvena {
+
+namespace {
+
+constexpr char kCreateTable[]
+    = "CREATE TABLE patients (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+      "data_json TEXT NOT NULL, created_at TEXT NOT NULL)";
+
+bool isCorruptionCode(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+int readUserVersion(SqliteConnection &db, int *rc)
+{
+    SqliteStatement stmt = db.prepare("PRAGMA user_version", rc);
+    if (!stmt.isValid())
+        return -1;
+    *rc = stmt.step();
+    if (*rc != SQLITE_ROW)
+        return -1;
+    *rc = SQLITE_OK;
+    return int(stmt.columnInt64(0));
+}
+
+// A stored record is readable when it is JSON as stored (an unencrypted row) or after decryption.
+bool isStoredRecordReadable(QByteArrayView stored)
+{
+    const auto accepts = [](QByteArrayView utf8) { return nlohmann::json::accept(utf8.begin(), utf8.end()); };
+    if (accepts(stored))
+        return true;
+    try {
+        return accepts(EncryptionHelper::decryptStored(stored).toUtf8());
+    } catch (...) {
+        return false;
+    }
+}
+
+// Keeps "the future never fails": anything thrown becomes a failed result.
+template <typename Result, typename Fn> Result guarded(Fn &&fn)
+{
+    try {
+        return fn();
+    } catch (const std::exception &e) {
+        return Result::failure(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return Result::failure(QStringLiteral("nieznany błąd"));
+    }
+}
+
+} // namespace
+
+QVariantMap PatientRow::toVariantMap() const
+{
+    return {
+        { QStringLiteral("id"), id },
+        { QStringLiteral("name"), name },
+        { QStringLiteral("data_json"), dataJson },
+        { QStringLiteral("created_at"), createdAt },
+    };
+}
+
+DatabaseHelper &DatabaseHelper::instance()
+{
+    static DatabaseHelper helper;
+    return helper;
+}
+
+DatabaseHelper::DatabaseHelper()
+{
+    // One worker thread: statements reach the connection one at a time and in order.
+    _pool.setMaxThreadCount(1);
+    _pool.setExpiryTimeout(-1);
+}
+
+DatabaseHelper::~DatabaseHelper()
+{
+    _pool.waitForDone();
+    _db.reset();
+}
+
+QString DatabaseHelper::unreadableRecordError()
+{
+    return QStringLiteral("zapisanej diagnozy nie da się odczytać (sprawdź klucz rekordów), "
+                          "więc nie została nadpisana; zapisz ją jako nową diagnozę");
+}
+
+QString DatabaseHelper::formatTimestamp(std::chrono::system_clock::time_point time)
+{
+    using namespace std::chrono;
+    const auto since = duration_cast<microseconds>(time.time_since_epoch());
+    const auto secs = floor<seconds>(since);
+    const int micros = int((since - secs).count());
+    const std::time_t t = std::time_t(secs.count());
+    std::tm local {};
+#ifdef Q_OS_WIN
+    localtime_s(&local, &t);
+#else
+    localtime_r(&t, &local);
+#endif
+    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", local.tm_year + 1900,
+        local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, micros / 1000);
+    if (micros % 1000 != 0)
+        text += QString::asprintf("%03d", micros % 1000);
+    return text;
+}
+
+void DatabaseHelper::setBusyTimeout(std::chrono::milliseconds timeout)
+{
+    QMutexLocker lock(&_mutex);
+    _busyTimeout = timeout;
+    if (_db)
+        sqlite3_busy_timeout(_db->handle(), int(timeout.count()));
+}
+
+QString DatabaseHelper::open()
+{
+    QMutexLocker lock(&_mutex);
+    QString error;
+    database(&error);
+    return error;
+}
+
+void DatabaseHelper::close()
+{
+    _pool.waitForDone();
+    QMutexLocker lock(&_mutex);
+    _db.reset();
+}
+
+QString DatabaseHelper::withConnectionForTesting(const std::function<void(sqlite3 *)> &fn)
+{
+    QMutexLocker lock(&_mutex);
+    QString error;
+    if (SqliteConnection *db = database(&error))
+        fn(db->handle());
+    return error;
+}
+
+SqliteConnection *DatabaseHelper::database(QString *error)
+{
+    if (_db)
+        return _db.get();
+    const QString dirError = AppConfig::ensureDataDirectory();
+    if (!dirError.isEmpty()) {
+        *error = dirError;
+        return nullptr;
+    }
+    const QString path = QDir(AppConfig::dataDirectory()).filePath(fileName());
+    auto db = std::make_unique<SqliteConnection>();
+    *error = initDB(*db, path);
+    if (!error->isEmpty())
+        return nullptr; // not cached: the next call tries again
+    _db = std::move(db);
+    return _db.get();
+}
+
+QString DatabaseHelper::initDB(SqliteConnection &db, const QString &path)
+{
+    const auto failure = [&](int rc) {
+        const QString detail = db.lastError();
+        if (isCorruptionCode(rc))
+            return QStringLiteral("plik bazy danych %1 jest uszkodzony lub nie jest bazą danych; "
+                                  "nie został zmieniony (%2)")
+                .arg(QDir::toNativeSeparators(path), detail);
+        return QStringLiteral("nie można otworzyć bazy danych %1: %2")
+            .arg(QDir::toNativeSeparators(path), detail);
+    };
+
+    int rc = db.open(path, true);
+    if (rc != SQLITE_OK)
+        return failure(rc);
+    sqlite3_busy_timeout(db.handle(), int(_busyTimeout.count()));
+
+    // Read-only checks first: a damaged file or a foreign one must not receive a single write.
+    {
+        SqliteStatement check = db.prepare("PRAGMA quick_check", &rc);
+        if (!check.isValid())
+            return failure(rc);
+        rc = check.step();
+        if (rc != SQLITE_ROW)
+            return failure(rc);
+        const QString verdict = check.columnText(0);
+        if (verdict != QLatin1String("ok"))
+            return QStringLiteral("plik bazy danych %1 jest uszkodzony; nie został zmieniony (%2)")
+                .arg(QDir::toNativeSeparators(path), verdict);
+    }
+    const int version = readUserVersion(db, &rc);
+    if (rc != SQLITE_OK)
+        return failure(rc);
+
+    // WAL: a reader in another program does not block a save; FULL: a committed save survives power loss.
+    if ((rc = db.exec("PRAGMA journal_mode=WAL")) != SQLITE_OK
+        || (rc = db.exec("PRAGMA synchronous=FULL")) != SQLITE_OK)
+        return failure(rc);
+
+    QString stepError;
+    if (version == 0)
+        stepError = createDB(db);
+    else if (version < schemaVersion)
+        stepError = upgradeDB(db, version);
+    if (!stepError.isEmpty())
+        return QStringLiteral("nie można przygotować bazy danych %1: %2")
+            .arg(QDir::toNativeSeparators(path), stepError);
+    return {};
+}
+
+QString DatabaseHelper::createDB(SqliteConnection &db)
+{
+    SqliteTransaction tx(db);
+    if (tx.beginResult() != SQLITE_OK)
+        return db.lastError();
+    if (db.exec(kCreateTable) != SQLITE_OK || db.exec("PRAGMA user_version = 2") != SQLITE_OK)
+        return db.lastError();
+    if (tx.commit() != SQLITE_OK)
+        return db.lastError();
+    return {};
+}
+
+QString DatabaseHelper::upgradeDB(SqliteConnection &db, int oldVersion)
+{
+    // Version 1 already has the table of version 2; only the version number moves.
+    Q_UNUSED(oldVersion);
+    SqliteTransaction tx(db);
+    if (tx.beginResult() != SQLITE_OK)
+        return db.lastError();
+    if (db.exec("PRAGMA user_version = 2") != SQLITE_OK)
+        return db.lastError();
+    if (tx.commit() != SQLITE_OK)
+        return db.lastError();
+    return {};
+}
+
+DbResult<QList<PatientRow>> DatabaseHelper::getAllPatientsSync()
+{
+    using Result = DbResult<QList<PatientRow>>;
+    return guarded<Result>([&]() -> Result {
+        QMutexLocker lock(&_mutex);
+        QString error;
+        SqliteConnection *db = database(&error);
+        if (!db)
+            return Result::failure(error);
+        int rc = SQLITE_OK;
+        SqliteStatement stmt = db->prepare(
+            "SELECT id, name, data_json, created_at FROM patients ORDER BY created_at DESC", &rc);
+        if (!stmt.isValid())
+            return Result::failure(db->lastError());
+        QList<PatientRow> rows;
+        while ((rc = stmt.step()) == SQLITE_ROW) {
+            PatientRow row;
+            row.id = stmt.columnInt64(0);
+            row.name = stmt.columnText(1);
+            try {
+                row.dataJson = EncryptionHelper::decryptStored(stmt.columnBytes(2));
+            } catch (...) {
+                row.dataJson = QStringLiteral("{}");
+            }
+            row.createdAt = stmt.columnText(3);
+            rows.append(std::move(row));
+        }
+        if (rc != SQLITE_DONE)
+            return Result::failure(db->lastError());
+        return Result::success(std::move(rows));
+    });
+}
+
+DbResult<qint64> DatabaseHelper::insertPatientSync(const QString &name, const QString &dataJson)
+{
+    using Result = DbResult<qint64>;
+    return guarded<Result>([&]() -> Result {
+        const QString encrypted = EncryptionHelper::encryptData(dataJson);
+        QMutexLocker lock(&_mutex);
+        QString error;
+        SqliteConnection *db = database(&error);
+        if (!db)
+            return Result::failure(error);
+        const QString createdAt = formatTimestamp(std::chrono::system_clock::now());
+        SqliteTransaction tx(*db);
+        if (tx.beginResult() != SQLITE_OK)
+            return Result::failure(db->lastError());
+        SqliteStatement stmt
+            = db->prepare("INSERT INTO patients (name, data_json, created_at) VALUES (?1, ?2, ?3)");
+        if (!stmt.isValid())
+            return Result::failure(db->lastError());
+        stmt.bind(1, name);
+        stmt.bind(2, encrypted);
+        stmt.bind(3, createdAt);
+        if (stmt.step() != SQLITE_DONE)
+            return Result::failure(db->lastError());
+        const qint64 id = db->lastInsertRowId();
+        if (tx.commit() != SQLITE_OK)
+            return Result::failure(db->lastError());
+        return Result::success(id);
+    });
+}
+
+DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, const QString &dataJson)
+{
+    using Result = DbResult<int>;
+    return guarded<Result>([&]() -> Result {
+        const QString encrypted = EncryptionHelper::encryptData(dataJson);
+        QMutexLocker lock(&_mutex);
+        QString error;
+        SqliteConnection *db = database(&error);
+        if (!db)
+            return Result::failure(error);
+        const QString createdAt = formatTimestamp(std::chrono::system_clock::now());
+        SqliteTransaction tx(*db);
+        if (tx.beginResult() != SQLITE_OK)
+            return Result::failure(db->lastError());
+        {
+            // Checked inside the write transaction, so nobody can swap the row in between.
+            SqliteStatement current = db->prepare("SELECT data_json FROM patients WHERE id = ?1");
+            if (!current.isValid())
+                return Result::failure(db->lastError());
+            current.bind(1, id);
+            const int rc = current.step();
+            if (rc == SQLITE_DONE)
+                return Result::success(0);
+            if (rc != SQLITE_ROW)
+                return Result::failure(db->lastError());
+            if (!isStoredRecordReadable(current.columnBytes(0)))
+                return Result::failure(unreadableRecordError(), DbStatus::Unreadable);
+        }
+        SqliteStatement stmt
+            = db->prepare("UPDATE patients SET name = ?1, data_json = ?2, created_at = ?3 WHERE id = ?4");
+        if (!stmt.isValid())
+            return Result::failure(db->lastError());
+        stmt.bind(1, name);
+        stmt.bind(2, encrypted);
+        stmt.bind(3, createdAt);
+        stmt.bind(4, id);
+        if (stmt.step() != SQLITE_DONE)
+            return Result::failure(db->lastError());
+        const int changed = db->changes();
+        if (tx.commit() != SQLITE_OK)
+            return Result::failure(db->lastError());
+        return Result::success(changed);
+    });
+}
+
+DbResult<int> DatabaseHelper::deletePatientSync(qint64 id)
+{
+    using Result = DbResult<int>;
+    return guarded<Result>([&]() -> Result {
+        QMutexLocker lock(&_mutex);
+        QString error;
+        SqliteConnection *db = database(&error);
+        if (!db)
+            return Result::failure(error);
+        SqliteTransaction tx(*db);
+        if (tx.beginResult() != SQLITE_OK)
+            return Result::failure(db->lastError());
+        SqliteStatement stmt = db->prepare("DELETE FROM patients WHERE id = ?1");
+        if (!stmt.isValid())
+            return Result::failure(db->lastError());
+        stmt.bind(1, id);
+        if (stmt.step() != SQLITE_DONE)
+            return Result::failure(db->lastError());
+        const int changed = db->changes();
+        if (tx.commit() != SQLITE_OK)
+            return Result::failure(db->lastError());
+        return Result::success(changed);
+    });
+}
+
+DbResult<bool> DatabaseHelper::isRowReadableSync(qint64 id)
+{
+    using Result = DbResult<bool>;
+    return guarded<Result>([&]() -> Result {
+        QMutexLocker lock(&_mutex);
+        QString error;
+        SqliteConnection *db = database(&error);
+        if (!db)
+            return Result::failure(error);
+        SqliteStatement stmt = db->prepare("SELECT data_json FROM patients WHERE id = ?1");
+        if (!stmt.isValid())
+            return Result::failure(db->lastError());
+        stmt.bind(1, id);
+        const int rc = stmt.step();
+        if (rc == SQLITE_DONE)
+            return Result::success(false);
+        if (rc != SQLITE_ROW)
+            return Result::failure(db->lastError());
+        return Result::success(isStoredRecordReadable(stmt.columnBytes(0)));
+    });
+}
+
+QFuture<DbResult<QList<PatientRow>>> DatabaseHelper::getAllPatients()
+{
+    return QtConcurrent::run(&_pool, [this] { return getAllPatientsSync(); });
+}
+
+QFuture<DbResult<qint64>> DatabaseHelper::insertPatient(const QString &name, const QString &dataJson)
+{
+    return QtConcurrent::run(&_pool, [this, name, dataJson] { return insertPatientSync(name, dataJson); });
+}
+
+QFuture<DbResult<int>> DatabaseHelper::updatePatient(qint64 id, const QString &name, const QString &dataJson)
+{
+    return QtConcurrent::run(
+        &_pool, [this, id, name, dataJson] { return updatePatientSync(id, name, dataJson); });
+}
+
+QFuture<DbResult<int>> DatabaseHelper::deletePatient(qint64 id)
+{
+    return QtConcurrent::run(&_pool, [this, id] { return deletePatientSync(id); });
+}
+
+QFuture<DbResult<bool>> DatabaseHelper::isRowReadable(qint64 id)
+{
+    return QtConcurrent::run(&_pool, [this, id] { return isRowReadableSync(id); });
+}
+
+} // namespace korvena

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QFuture>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QThreadPool>
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+namespace korvena {
+
+class SqliteConnection;
+
+// One row of `patients`; after reading, dataJson holds the decrypted JSON text.
+struct PatientRow {
+    qint64 id = 0;
+    QString name;
+    QString dataJson;
+    QString createdAt;
+
+    // The map form with the column names as keys: id, name, data_json, created_at.
+    QVariantMap toVariantMap() const;
+    bool operator==(const PatientRow &) const = default;
+};
+
+enum class DbStatus {
+    Ok,
+    // The database layer failed (file not creatable, not a database, corrupt, disk full, locked).
+    Failed,
+    // updatePatient refused: the stored record does not currently decrypt to valid JSON,
+    // so overwriting it could destroy a record that the right key still opens.
+    Unreadable,
+};
+
+// Every operation completes with a result; the future itself never fails.
+// On failure `error` holds a text for the page's message bar ("Błąd zapisu: " + error).
+template <typename T> struct DbResult {
+    T value {};
+    DbStatus status = DbStatus::Ok;
+    QString error;
+
+    bool ok() const { return status == DbStatus::Ok; }
+    static DbResult success(T v) { return DbResult { std::move(v), DbStatus::Ok, {} }; }
+    static DbResult failure(QString e, DbStatus s = DbStatus::Failed)
+    {
+        return DbResult { T {}, s, std::move(e) };
+    }
+};
+
+// The only code that touches korvena.db. Statements run on one worker thread, one call at a time;
+// continue with `.then(context, ...)` to get the result on the UI thread.
+class DatabaseHelper {
+public:
+    static DatabaseHelper &instance();
+
+    static QString fileName() { return QStringLiteral("korvena.db"); }
+    static constexpr int schemaVersion = 2;
+    // Unreadable diagnosis text refused by updatePatient.
+    static QString unreadableRecordError();
+
+    // Asynchronous operations: run on the storage thread.
+    QFuture<DbResult<QList<PatientRow>>> getAllPatients();
+    QFuture<DbResult<qint64>> insertPatient(const QString &name, const QString &dataJson);
+    // 1, or 0 when no such row; status Unreadable (nothing written) when the stored record cannot be read.
+    QFuture<DbResult<int>> updatePatient(qint64 id, const QString &name, const QString &dataJson);
+    QFuture<DbResult<int>> deletePatient(qint64 id);
+    // True when the row exists and its record decrypts to valid JSON; false when it exists and does not.
+    // A missing row gives false with status Ok.
+    QFuture<DbResult<bool>> isRowReadable(qint64 id);
+
+    // The same operations, blocking the calling thread (tests, benches, command line).
+    DbResult<QList<PatientRow>> getAllPatientsSync();
+    DbResult<qint64> insertPatientSync(const QString &name, const QString &dataJson);
+    DbResult<int> updatePatientSync(qint64 id, const QString &name, const QString &dataJson);
+    DbResult<int> deletePatientSync(qint64 id);
+    DbResult<bool> isRowReadableSync(qint64 id);
+
+    // Opens the database now if it is not open yet; returns the error text, empty on success.
+    QString open();
+    // Waits for queued operations and closes the connection; the next call opens
+    // AppConfig::dataDirectory()/korvena.db again (tests use a fresh folder each).
+    void close();
+    // How long a locked database is waited for before an operation fails.
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+
+    // Runs `fn` on the open connection under the helper's lock (tests: PRAGMA max_page_count).
+    QString withConnectionForTesting(const std::function<void(sqlite3 *)> &fn);
+
+    // ISO-8601 local time without zone, milliseconds always, microseconds only when non-zero.
+    static QString formatTimestamp(std::chrono::system_clock::time_point time);
+
+    DatabaseHelper(const DatabaseHelper &) = delete;
+    DatabaseHelper &operator=(const DatabaseHelper &) = delete;
+
+private:
+    DatabaseHelper();
+    ~DatabaseHelper();
+
+    // Returns the cached connection, opening it first (initDB); null and `error` set on failure.
+    SqliteConnection *database(QString *error);
+    QString initDB(SqliteConnection &db, const QString &path);
+    static QString createDB(SqliteConnection &db);
+    static QString upgradeDB(SqliteConnection &db, int oldVersion);
+
+    QThreadPool _pool;
+    QMutex _mutex;
+    std::unique_ptr<SqliteConnection> _db;
+    std::chrono::milliseconds _busyTimeout { 5000 };
+};
+
+} // namespace korvena

@@ -1,0 +1,320 @@
+#include "core/database/encryption_helper.h"
+
+#include "core/config/app_config.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <mutex>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace korvena {
+
+namespace {
+
+constexpr int kKeySize = 32;
+constexpr int kIvSize = 16;
+constexpr int kBlockSize = 16;
+
+const QString kEncryptPrefix = QStringLiteral("Błąd szyfrowania: ");
+const QString kDecryptPrefix
+    = QStringLiteral("Błąd odszyfrowywania (prawdopodobnie stare nieszyfrowane dane): ");
+
+QString openSslError(const char *what)
+{
+    const unsigned long code = ERR_get_error();
+    ERR_clear_error();
+    if (code == 0)
+        return QString::fromLatin1(what);
+    char buffer[256];
+    ERR_error_string_n(code, buffer, sizeof buffer);
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QLatin1String(buffer));
+}
+
+struct CipherCtxDeleter {
+    void operator()(EVP_CIPHER_CTX *ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+
+// One context per thread: set-up per record is then only the key schedule.
+EVP_CIPHER_CTX *threadCipherContext()
+{
+    thread_local std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
+    return ctx.get();
+}
+
+struct CipherDeleter {
+    void operator()(EVP_CIPHER *cipher) const { EVP_CIPHER_free(cipher); }
+};
+
+QString randomKeyText()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    constexpr int alphabetSize = sizeof alphabet - 1; // 62
+    QString key;
+    while (key.size() < kKeySize) {
+        unsigned char bytes[64];
+        if (RAND_bytes(bytes, sizeof bytes) != 1)
+            return {};
+        for (unsigned char b : bytes) {
+            // Rejection keeps every character equally likely.
+            if (b < 248 && key.size() < kKeySize)
+                key.append(QLatin1Char(alphabet[b % alphabetSize]));
+        }
+    }
+    return key;
+}
+
+void syncDirectory(const QString &dir)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    Q_UNUSED(dir);
+#endif
+}
+
+// Reads the key file, or creates it once; another process racing us never has its key replaced.
+QString loadOrCreateKeyFile(const QString &path, QString *error)
+{
+    QFile existing(path);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly)) {
+            *error = existing.errorString();
+            return {};
+        }
+        return QString::fromUtf8(existing.readAll()).trimmed();
+    }
+
+    const QString key = randomKeyText();
+    if (key.isEmpty()) {
+        *error = openSslError("RAND_bytes");
+        return {};
+    }
+    // QTemporaryFile creates the file for the owner alone; the rename never replaces an existing file.
+    QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
+    if (!tmp.open()) {
+        *error = tmp.errorString();
+        return {};
+    }
+    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = key.toLatin1();
+    if (tmp.write(bytes) != bytes.size() || !tmp.flush()) {
+        *error = tmp.errorString();
+        return {};
+    }
+#ifdef Q_OS_UNIX
+    if (::fsync(tmp.handle()) != 0) {
+        *error = QStringLiteral("fsync failed");
+        return {};
+    }
+#endif
+    tmp.close();
+    if (!tmp.rename(path)) {
+        if (QFile::exists(path)) {
+            tmp.remove();
+            return loadOrCreateKeyFile(path, error);
+        }
+        *error = tmp.errorString();
+        return {};
+    }
+    tmp.setAutoRemove(false);
+    syncDirectory(QFileInfo(path).absolutePath());
+    return key;
+}
+
+} // namespace
+
+struct EncryptionHelper::KeyState {
+    QByteArray key; // 32 bytes when usable
+    std::unique_ptr<EVP_CIPHER, CipherDeleter> cipher;
+    QString error; // why the cipher cannot be set up; never contains the key
+    QString warning;
+
+    bool usable() const { return cipher && key.size() == kKeySize; }
+};
+
+namespace {
+std::mutex keyMutex;
+std::shared_ptr<const EncryptionHelper::KeyState> cachedKeyState;
+} // namespace
+
+std::shared_ptr<const EncryptionHelper::KeyState> EncryptionHelper::keyState()
+{
+    std::lock_guard lock(keyMutex);
+    if (cachedKeyState)
+        return cachedKeyState;
+
+    auto state = std::make_shared<KeyState>();
+    const QString unencrypted = QStringLiteral(
+        "nowe diagnozy będą zapisywane bez szyfrowania, a zaszyfrowanych nie da się odczytać.");
+    QString keyText = AppConfig::value("KORVENA_RECORD_KEY", QStringLiteral("recordKey"));
+    QString source = QStringLiteral("Klucz rekordów (KORVENA_RECORD_KEY lub recordKey w %1)")
+                         .arg(AppConfig::settingsFilePath());
+    if (keyText.isEmpty()) {
+        const QString path = QDir(AppConfig::dataDirectory()).filePath(keyFileName());
+        source = QStringLiteral("Plik klucza rekordów %1").arg(path);
+        QString error = AppConfig::ensureDataDirectory();
+        if (error.isEmpty())
+            keyText = loadOrCreateKeyFile(path, &error);
+        if (keyText.isEmpty()) {
+            if (error.isEmpty())
+                error = QStringLiteral("plik jest pusty");
+            state->error = QStringLiteral("brak klucza rekordów (%1)").arg(error);
+            state->warning = QStringLiteral("%1 nie daje się odczytać ani utworzyć (%2): %3")
+                                 .arg(source, error, unencrypted);
+        }
+    }
+    if (!keyText.isEmpty()) {
+        state->key = keyText.toUtf8();
+        if (state->key.size() != kKeySize) {
+            state->error = QStringLiteral("klucz rekordów ma %1 bajtów, AES-256 wymaga %2")
+                               .arg(state->key.size())
+                               .arg(kKeySize);
+            state->warning = QStringLiteral("%1 ma %2 bajtów zamiast %3: %4")
+                                 .arg(source)
+                                 .arg(state->key.size())
+                                 .arg(kKeySize)
+                                 .arg(unencrypted);
+        } else {
+            state->cipher.reset(EVP_CIPHER_fetch(nullptr, "AES-256-CTR", nullptr));
+            if (!state->cipher) {
+                state->error = openSslError("AES-256-CTR");
+                state->warning = QStringLiteral("Szyfr AES-256-CTR jest niedostępny: %1").arg(unencrypted);
+            }
+        }
+    }
+    cachedKeyState = state;
+    return cachedKeyState;
+}
+
+void EncryptionHelper::resetForTesting()
+{
+    std::lock_guard lock(keyMutex);
+    cachedKeyState.reset();
+}
+
+QString EncryptionHelper::keyFileName()
+{
+    return QStringLiteral("record.key");
+}
+
+QString EncryptionHelper::configurationWarning()
+{
+    return keyState()->warning;
+}
+
+QString EncryptionHelper::encryptData(const QString &text)
+{
+    const auto state = keyState();
+    if (!state->usable()) {
+        qDebug().noquote() << kEncryptPrefix + state->error;
+        return text;
+    }
+    const QByteArray plain = text.toUtf8();
+    const int padding = kBlockSize - plain.size() % kBlockSize;
+    QByteArray out(kIvSize + plain.size() + padding, Qt::Uninitialized);
+    auto *iv = reinterpret_cast<unsigned char *>(out.data());
+    unsigned char *cipherText = iv + kIvSize;
+    unsigned char pad[kBlockSize];
+    memset(pad, padding, sizeof pad);
+
+    EVP_CIPHER_CTX *ctx = threadCipherContext();
+    const auto *key = reinterpret_cast<const unsigned char *>(state->key.constData());
+    int written = 0;
+    int padWritten = 0;
+    int finalWritten = 0;
+    if (!ctx || RAND_bytes(iv, kIvSize) != 1
+        || EVP_EncryptInit_ex2(ctx, state->cipher.get(), key, iv, nullptr) != 1
+        || EVP_EncryptUpdate(ctx, cipherText, &written,
+               reinterpret_cast<const unsigned char *>(plain.constData()), plain.size())
+            != 1
+        || EVP_EncryptUpdate(ctx, cipherText + written, &padWritten, pad, padding) != 1
+        || EVP_EncryptFinal_ex(ctx, cipherText + written + padWritten, &finalWritten) != 1
+        || written + padWritten + finalWritten != plain.size() + padding) {
+        qDebug().noquote() << kEncryptPrefix + openSslError("AES-256-CTR");
+        return text;
+    }
+    return QString::fromLatin1(out.toBase64());
+}
+
+std::optional<QByteArray> EncryptionHelper::decryptBytes(QByteArrayView base64, QString *error)
+{
+    const auto state = keyState();
+    if (!state->usable()) {
+        *error = state->error;
+        return std::nullopt;
+    }
+    auto decoded = QByteArray::fromBase64Encoding(
+        QByteArray::fromRawData(base64.data(), base64.size()), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        *error = QStringLiteral("tekst nie jest w formacie Base64");
+        return std::nullopt;
+    }
+    QByteArray &bytes = decoded.decoded;
+    const qsizetype cipherSize = bytes.size() - kIvSize;
+    if (cipherSize < kBlockSize || cipherSize % kBlockSize != 0) {
+        *error = QStringLiteral("nieprawidłowa długość szyfrogramu (%1 bajtów)").arg(bytes.size());
+        return std::nullopt;
+    }
+    auto *iv = reinterpret_cast<unsigned char *>(bytes.data());
+    unsigned char *data = iv + kIvSize;
+    EVP_CIPHER_CTX *ctx = threadCipherContext();
+    const auto *key = reinterpret_cast<const unsigned char *>(state->key.constData());
+    int written = 0;
+    int finalWritten = 0;
+    // Counter mode allows decrypting in place.
+    if (!ctx || EVP_DecryptInit_ex2(ctx, state->cipher.get(), key, iv, nullptr) != 1
+        || EVP_DecryptUpdate(ctx, data, &written, data, int(cipherSize)) != 1
+        || EVP_DecryptFinal_ex(ctx, data + written, &finalWritten) != 1
+        || written + finalWritten != cipherSize) {
+        *error = openSslError("AES-256-CTR");
+        return std::nullopt;
+    }
+    const int padding = data[cipherSize - 1];
+    bool paddingOk = padding >= 1 && padding <= kBlockSize;
+    for (int i = 1; paddingOk && i <= padding; ++i)
+        paddingOk = data[cipherSize - i] == padding;
+    if (!paddingOk) {
+        *error = QStringLiteral("nieprawidłowe dopełnienie PKCS7 (zły klucz lub uszkodzone dane)");
+        return std::nullopt;
+    }
+    bytes.truncate(bytes.size() - padding);
+    bytes.remove(0, kIvSize);
+    return std::move(bytes);
+}
+
+QString EncryptionHelper::decryptStored(QByteArrayView storedUtf8)
+{
+    QString error;
+    if (const auto plain = decryptBytes(storedUtf8, &error))
+        return QString::fromUtf8(*plain); // malformed UTF-8 becomes U+FFFD
+    qDebug().noquote() << kDecryptPrefix + error;
+    return QString::fromUtf8(storedUtf8.data(), storedUtf8.size());
+}
+
+QString EncryptionHelper::decryptData(const QString &text)
+{
+    QString error;
+    const QByteArray stored = text.toUtf8();
+    if (const auto plain = decryptBytes(stored, &error))
+        return QString::fromUtf8(*plain);
+    qDebug().noquote() << kDecryptPrefix + error;
+    return text;
+}
+
+} // namespace korvena

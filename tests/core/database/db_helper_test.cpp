@@ -1,0 +1,327 @@
+#include "storage_test_support.h"
+
+#include "core/config/app_config.h"
+#include "core/database/db_helper.h"
+#include "core/database/encryption_helper.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+#include <ctime>
+
+using namespace korvena;
+using namespace korvena::test;
+
+namespace {
+
+DatabaseHelper &db()
+{
+    return DatabaseHelper::instance();
+}
+
+const char kCreateTable[]
+    = "CREATE TABLE patients (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+      "data_json TEXT NOT NULL, created_at TEXT NOT NULL)";
+
+QString record(const QString &name)
+{
+    nlohmann::ordered_json j;
+    j["name"] = name.toStdString();
+    j["visitType"] = "pierwsza";
+    j["atosController"] = "Napięcie mięśniowe obniżone, \"ostrożnie\"";
+    return QString::fromStdString(j.dump());
+}
+
+TEST_F(StorageTest, FreshInstallationCreatesTheTableOnFirstRead)
+{
+    const auto all = db().getAllPatientsSync();
+    ASSERT_TRUE(all.ok()) << all.error.toStdString();
+    EXPECT_TRUE(all.value.isEmpty());
+    ASSERT_TRUE(QFile::exists(databasePath()));
+
+    RawDb raw(databasePath());
+    EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "2" });
+    EXPECT_EQ(
+        raw.column("SELECT sql FROM sqlite_master WHERE name = 'patients'"), QStringList { kCreateTable });
+}
+
+TEST_F(StorageTest, UpdateMovesTheRowToTheTopAndRowsCarryDecryptedRecords)
+{
+    const auto a = db().insertPatientSync(QStringLiteral("Ala"), record(QStringLiteral("Ala")));
+    const auto b = db().insertPatientSync(QStringLiteral("Bartek"), record(QStringLiteral("Bartek")));
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_LT(a.value, b.value);
+    EXPECT_EQ(db().getAllPatientsSync().value.first().id, b.value);
+
+    const auto updated
+        = db().updatePatientSync(a.value, QStringLiteral("Alicja"), record(QStringLiteral("Alicja")));
+    ASSERT_TRUE(updated.ok()) << updated.error.toStdString();
+    EXPECT_EQ(updated.value, 1);
+
+    const auto all = db().getAllPatientsSync();
+    ASSERT_TRUE(all.ok());
+    ASSERT_EQ(all.value.size(), 2);
+    EXPECT_EQ(all.value[0].id, a.value);
+    EXPECT_EQ(all.value[0].name, QStringLiteral("Alicja"));
+    EXPECT_EQ(all.value[0].dataJson, record(QStringLiteral("Alicja")));
+    EXPECT_EQ(all.value[1].id, b.value);
+    EXPECT_EQ(all.value[1].dataJson, record(QStringLiteral("Bartek")));
+    const QRegularExpression stamp(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?$"));
+    for (const PatientRow &row : all.value)
+        EXPECT_TRUE(stamp.match(row.createdAt).hasMatch()) << row.createdAt.toStdString();
+
+    const QVariantMap map = all.value[1].toVariantMap();
+    EXPECT_EQ(map.value("id").toLongLong(), b.value);
+    EXPECT_EQ(map.value("data_json").toString(), record(QStringLiteral("Bartek")));
+
+    // What lies on disk is the stored form, not the child's record.
+    RawDb raw(databasePath());
+    for (const QString &stored : raw.column("SELECT data_json FROM patients")) {
+        EXPECT_FALSE(stored.contains(QStringLiteral("Napięcie")));
+        EXPECT_TRUE(openSslDecrypt(kTestKey, stored).has_value());
+    }
+}
+
+TEST_F(StorageTest, DeletingTwiceReportsOneThenZeroAndMissingIdsChangeNothing)
+{
+    const auto id = db().insertPatientSync(QStringLiteral("Ola"), record(QStringLiteral("Ola"))).value;
+    EXPECT_EQ(db().deletePatientSync(id).value, 1);
+    const auto again = db().deletePatientSync(id);
+    EXPECT_TRUE(again.ok());
+    EXPECT_EQ(again.value, 0);
+    const auto update = db().updatePatientSync(id, QStringLiteral("Ola"), record(QStringLiteral("Ola")));
+    EXPECT_TRUE(update.ok());
+    EXPECT_EQ(update.value, 0);
+    EXPECT_TRUE(db().getAllPatientsSync().value.isEmpty());
+    // Ids are never reused.
+    EXPECT_GT(db().insertPatientSync(QStringLiteral("Ela"), QStringLiteral("{}")).value, id);
+}
+
+struct NameCase {
+    const char *label;
+    QString name;
+};
+
+class StoredNames : public StorageTest, public ::testing::WithParamInterface<NameCase> { };
+
+TEST_P(StoredNames, AreReadBackUnchanged)
+{
+    const QString name = GetParam().name;
+    const auto id = db().insertPatientSync(name, record(name));
+    ASSERT_TRUE(id.ok()) << id.error.toStdString();
+    const auto all = db().getAllPatientsSync();
+    ASSERT_EQ(all.value.size(), 1);
+    EXPECT_EQ(all.value[0].name, name);
+    EXPECT_EQ(all.value[0].dataJson, record(name));
+    ASSERT_EQ(db().updatePatientSync(id.value, name + name, record(name)).value, 1);
+    EXPECT_EQ(db().getAllPatientsSync().value.value(0).name, name + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StoredNames,
+    ::testing::Values(NameCase { "Quotes", QStringLiteral("O'Neil \"Kuba\"") },
+        NameCase { "Polish", QStringLiteral("Zażółć Gęślą Jaźń") },
+        NameCase { "SqlText", QStringLiteral("x'); DROP TABLE patients; --") },
+        NameCase { "Empty", QString() }),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(StorageTest, PlainJsonRowIsReadUnchangedAndMayBeUpdated)
+{
+    ASSERT_TRUE(db().open().isEmpty());
+    {
+        RawDb raw(databasePath());
+        ASSERT_EQ(raw.exec("INSERT INTO patients (name, data_json, created_at) "
+                           "VALUES ('Stary', '{\"name\":\"Stary\"}', '2023-01-01T10:00:00.000')"),
+            QString());
+    }
+    const auto all = db().getAllPatientsSync();
+    ASSERT_EQ(all.value.size(), 1);
+    EXPECT_EQ(all.value[0].dataJson, QStringLiteral("{\"name\":\"Stary\"}"));
+    EXPECT_EQ(all.value[0].createdAt, QStringLiteral("2023-01-01T10:00:00.000"));
+    EXPECT_TRUE(db().isRowReadableSync(all.value[0].id).value);
+    EXPECT_EQ(
+        db().updatePatientSync(all.value[0].id, QStringLiteral("Stary"), record(QStringLiteral("Stary")))
+            .value,
+        1);
+}
+
+TEST_F(StorageTest, VersionOneFileIsUpgradedWithItsRowsKept)
+{
+    QDir().mkpath(dataDir());
+    {
+        RawDb raw(databasePath());
+        ASSERT_EQ(raw.exec(QString::fromLatin1(kCreateTable)), QString());
+        ASSERT_EQ(raw.exec("INSERT INTO patients (name, data_json, created_at) VALUES "
+                           "('Jeden', '{\"n\":1}', '2022-05-01T08:00:00.000'), "
+                           "('Dwa', '{\"n\":2}', '2022-06-01T08:00:00.000'); PRAGMA user_version = 1;"),
+            QString());
+    }
+    const auto all = db().getAllPatientsSync();
+    ASSERT_TRUE(all.ok()) << all.error.toStdString();
+    ASSERT_EQ(all.value.size(), 2);
+    EXPECT_EQ(all.value[0].name, QStringLiteral("Dwa"));
+    EXPECT_EQ(all.value[1].dataJson, QStringLiteral("{\"n\":1}"));
+    db().close();
+    RawDb raw(databasePath());
+    EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "2" });
+}
+
+TEST_F(StorageTest, UnreadableRecordIsNeverOverwrittenByItsReplacement)
+{
+    const QString original = record(QStringLiteral("Zosia"));
+    const qint64 id = db().insertPatientSync(QStringLiteral("Zosia"), original).value;
+    RawDb raw(databasePath());
+    const QStringList storedBefore = raw.column("SELECT data_json FROM patients");
+
+    useKey(QByteArray(kOtherKey)); // a run with the wrong key: the home page shows "Błąd odczytu"
+    const auto readable = db().isRowReadableSync(id);
+    ASSERT_TRUE(readable.ok());
+    EXPECT_FALSE(readable.value);
+    const auto update = db().updatePatientSync(id, QStringLiteral("Zosia"), record(QStringLiteral("nowa")));
+    EXPECT_FALSE(update.ok());
+    EXPECT_EQ(update.status, DbStatus::Unreadable);
+    EXPECT_EQ(update.error, DatabaseHelper::unreadableRecordError());
+    EXPECT_EQ(raw.column("SELECT data_json FROM patients"), storedBefore);
+
+    // Saving it as a new diagnosis still works, and the right key opens the old one.
+    EXPECT_TRUE(db().insertPatientSync(QStringLiteral("Zosia"), record(QStringLiteral("nowa"))).ok());
+    useKey(QByteArray(kTestKey));
+    EXPECT_TRUE(db().isRowReadableSync(id).value);
+    const auto all = db().getAllPatientsSync().value;
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[1].dataJson, original);
+}
+
+TEST_F(StorageTest, GarbageRowIsUnreadableAndMissingRowIsNot)
+{
+    ASSERT_TRUE(db().open().isEmpty());
+    {
+        RawDb raw(databasePath());
+        raw.exec("INSERT INTO patients (name, data_json, created_at) VALUES ('X', 'nie json', "
+                 "'2020-01-01T00:00:00.000')");
+    }
+    const qint64 id = db().getAllPatientsSync().value.value(0).id;
+    EXPECT_EQ(
+        db().updatePatientSync(id, QStringLiteral("X"), QStringLiteral("{}")).status, DbStatus::Unreadable);
+    const auto missing = db().isRowReadableSync(id + 100);
+    EXPECT_TRUE(missing.ok());
+    EXPECT_FALSE(missing.value);
+}
+
+struct StampCase {
+    const char *label;
+    int micros;
+    const char *fraction;
+};
+
+class Timestamps : public ::testing::TestWithParam<StampCase> { };
+
+TEST_P(Timestamps, FollowTheStoredFormat)
+{
+    std::tm local {};
+    local.tm_year = 2024 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 5;
+    local.tm_hour = 14;
+    local.tm_min = 3;
+    local.tm_sec = 22;
+    local.tm_isdst = -1;
+    const auto time = std::chrono::system_clock::from_time_t(std::mktime(&local))
+        + std::chrono::microseconds(GetParam().micros);
+    EXPECT_EQ(DatabaseHelper::formatTimestamp(time),
+        QStringLiteral("2024-03-05T14:03:22.") + QLatin1String(GetParam().fraction));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fractions, Timestamps,
+    ::testing::Values(StampCase { "WholeSecond", 0, "000" }, StampCase { "Milliseconds", 123000, "123" },
+        StampCase { "Microseconds", 123456, "123456" }, StampCase { "MicrosecondOnly", 1, "000001" }),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST_F(StorageTest, AsyncResultsArriveOnTheCallersThread)
+{
+    QObject context;
+    QEventLoop loop;
+    QThread *uiThread = QThread::currentThread();
+    QThread *continuationThread = nullptr;
+    DbResult<QList<PatientRow>> listed;
+
+    db().insertPatient(QStringLiteral("Async"), record(QStringLiteral("Async")))
+        .then(&context,
+            [&](const DbResult<qint64> &inserted) {
+                EXPECT_TRUE(inserted.ok());
+                return db().getAllPatients();
+            })
+        .unwrap()
+        .then(&context, [&](const DbResult<QList<PatientRow>> &rows) {
+            continuationThread = QThread::currentThread();
+            listed = rows;
+            loop.quit();
+        });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(continuationThread, uiThread);
+    ASSERT_TRUE(listed.ok());
+    ASSERT_EQ(listed.value.size(), 1);
+    EXPECT_EQ(listed.value[0].name, QStringLiteral("Async"));
+}
+
+TEST_F(StorageTest, FailedOpenIsRetriedByTheNextCall)
+{
+    QFile blocker(dataDir());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the data folder should be
+    blocker.close();
+    const auto failed = db().getAllPatientsSync();
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(failed.status, DbStatus::Failed);
+    EXPECT_FALSE(failed.error.isEmpty());
+
+    ASSERT_TRUE(QFile::remove(dataDir()));
+    EXPECT_TRUE(db().insertPatientSync(QStringLiteral("Po"), QStringLiteral("{}")).ok());
+    EXPECT_EQ(db().getAllPatientsSync().value.size(), 1);
+}
+
+TEST_F(StorageTest, RecordWrittenByOneProcessIsReadByAFreshOne)
+{
+    // No configured key: the first process generates the key file, the later ones find it.
+    useKey(std::nullopt);
+    const QString json = record(QStringLiteral("Łucja"));
+    QProcess writer;
+    writer.start(
+        QStringLiteral(KORVENA_STORAGE_PROBE), { "write", dataDir(), QStringLiteral("Łucja"), json });
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    const qint64 id = writer.readAllStandardOutput().trimmed().toLongLong();
+
+    const auto here = db().getAllPatientsSync();
+    ASSERT_EQ(here.value.size(), 1);
+    EXPECT_EQ(here.value[0].id, id);
+    EXPECT_EQ(here.value[0].dataJson, json);
+
+    ASSERT_TRUE(db().insertPatientSync(QStringLiteral("Druga"), record(QStringLiteral("Druga"))).ok());
+    db().close();
+    QProcess reader;
+    reader.start(QStringLiteral(KORVENA_STORAGE_PROBE), { "read", dataDir() });
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QStringList lines
+        = QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("%1\t%2").arg(id + 1).arg(record(QStringLiteral("Druga"))));
+    EXPECT_EQ(lines[1], QStringLiteral("%1\t%2").arg(id).arg(json));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

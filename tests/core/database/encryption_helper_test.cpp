@@ -1,0 +1,212 @@
+#include "storage_test_support.h"
+
+#include "core/database/encryption_helper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <sys/stat.h>
+
+using namespace korvena;
+using namespace korvena::test;
+
+namespace {
+
+const QString kDecryptPrefix
+    = QStringLiteral("Błąd odszyfrowywania (prawdopodobnie stare nieszyfrowane dane): ");
+const QString kEncryptPrefix = QStringLiteral("Błąd szyfrowania: ");
+
+struct RoundTripCase {
+    const char *name;
+    QString text;
+};
+
+class EncryptionRoundTrip : public StorageTest, public ::testing::WithParamInterface<RoundTripCase> { };
+
+TEST_P(EncryptionRoundTrip, DecryptsToTheSameTextAndStoresIvPlusPaddedCiphertext)
+{
+    const QString text = GetParam().text;
+    const QString stored = EncryptionHelper::encryptData(text);
+    EXPECT_NE(stored, text);
+    EXPECT_EQ(EncryptionHelper::decryptData(stored), text);
+
+    const qsizetype n = text.toUtf8().size();
+    const qsizetype cipherSize = 16 * (n / 16 + 1);
+    EXPECT_EQ(stored.size() % 4, 0);
+    EXPECT_FALSE(stored.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$")).match(stored).hasMatch());
+    EXPECT_EQ(QByteArray::fromBase64(stored.toLatin1()).size(), 16 + cipherSize);
+
+    // Readable by plain OpenSSL with the configured key: the stored form is not private to this class.
+    const auto independent = openSslDecrypt(QByteArray(kTestKey), stored);
+    ASSERT_TRUE(independent.has_value());
+    EXPECT_EQ(*independent, text.toUtf8());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EncryptionRoundTrip,
+    ::testing::Values(RoundTripCase { "Empty", QString() },
+        RoundTripCase { "Fifteen", QStringLiteral("0123456789abcde") },
+        RoundTripCase { "ExactlySixteenBytes", QStringLiteral("0123456789abcdef") },
+        RoundTripCase { "ThirtyTwoBytes", QStringLiteral("0123456789abcdef0123456789abcdef") },
+        RoundTripCase { "PolishDiacritics", QStringLiteral("Zażółć gęślą jaźń – ĄĆĘŁŃÓŚŹŻ") },
+        RoundTripCase { "RecordJson",
+            QStringLiteral("{\"name\":\"Łucja Żak\",\"atosController\":\"obserwacja "
+                           "\\\"napięcia\\\"\",\"id\":7}") },
+        RoundTripCase { "LongRecord", QString(5000, QChar(u'ś')) }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, EveryEncryptionDrawsAFreshIv)
+{
+    const QString text = QStringLiteral("{\"name\":\"Ala\"}");
+    const QString a = EncryptionHelper::encryptData(text);
+    const QString b = EncryptionHelper::encryptData(text);
+    EXPECT_NE(a, b);
+    EXPECT_NE(QByteArray::fromBase64(a.toLatin1()).left(16), QByteArray::fromBase64(b.toLatin1()).left(16));
+    EXPECT_EQ(EncryptionHelper::decryptData(a), text);
+    EXPECT_EQ(EncryptionHelper::decryptData(b), text);
+}
+
+TEST_F(StorageTest, RecordEncryptedInAnEarlierRunStaysReadable)
+{
+    // A new run: nothing cached but the configured key.
+    const QString stored = EncryptionHelper::encryptData(QStringLiteral("{\"a\":1}"));
+    EncryptionHelper::resetForTesting();
+    EXPECT_EQ(EncryptionHelper::decryptData(stored), QStringLiteral("{\"a\":1}"));
+}
+
+struct FallbackCase {
+    const char *name;
+    // Builds the stored text; the key in the environment when decrypting is kTestKey.
+    QString (*stored)();
+};
+
+class DecryptFallback : public StorageTest, public ::testing::WithParamInterface<FallbackCase> { };
+
+TEST_P(DecryptFallback, ReturnsStoredTextUnchangedWithOneDebugLine)
+{
+    const QString stored = GetParam().stored();
+    MessageCapture messages;
+    EXPECT_EQ(EncryptionHelper::decryptData(stored), stored);
+    EXPECT_EQ(messages.countStartingWith(kDecryptPrefix), 1) << messages.lines().join(u'\n').toStdString();
+    EXPECT_EQ(messages.lines().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredTexts, DecryptFallback,
+    ::testing::Values(FallbackCase { "EmptyJsonObject", [] { return QStringLiteral("{}"); } },
+        FallbackCase { "PlainRecordJson", [] { return QStringLiteral("{\"name\":\"Jaś\",\"id\":3}"); } },
+        FallbackCase { "EmptyText", [] { return QString(); } },
+        FallbackCase {
+            "IvWithoutCiphertext", [] { return QString::fromLatin1(QByteArray(16, 'x').toBase64()); } },
+        FallbackCase { "TruncatedCiphertext",
+            [] { return openSslEncrypt(kTestKey, QByteArray(16, '\1'), "{\"a\":1}").chopped(4); } },
+        // Fixed IV: with this key the garbage ends in an invalid padding, so the case is deterministic.
+        FallbackCase { "WrongKey",
+            [] { return openSslEncrypt(kOtherKey, QByteArray(16, '\7'), "{\"name\":\"Ola\"}"); } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, DecryptsTheStoredFormBuiltByPlainOpenSsl)
+{
+    const QString stored = openSslEncrypt(kTestKey, QByteArray::fromHex("00112233445566778899aabbccddeeff"),
+        QStringLiteral("{\"name\":\"Żaneta\"}").toUtf8());
+    EXPECT_EQ(EncryptionHelper::decryptData(stored), QStringLiteral("{\"name\":\"Żaneta\"}"));
+}
+
+TEST_F(StorageTest, MalformedUtf8BecomesReplacementCharacters)
+{
+    const QString stored = openSslEncrypt(kTestKey, QByteArray(16, '\3'), QByteArray("{\"a\":\"\xff\"}"));
+    EXPECT_EQ(EncryptionHelper::decryptData(stored), QStringLiteral("{\"a\":\"\uFFFD\"}"));
+}
+
+struct BadKeyCase {
+    const char *name;
+    QByteArray key;
+};
+
+class UnusableKey : public StorageTest, public ::testing::WithParamInterface<BadKeyCase> { };
+
+TEST_P(UnusableKey, StoresPlainTextWarnsOnceAndLeavesCiphertextUnchanged)
+{
+    const QString goodStored = EncryptionHelper::encryptData(QStringLiteral("{\"x\":1}"));
+    useKey(GetParam().key);
+
+    const QString warning = EncryptionHelper::configurationWarning();
+    EXPECT_FALSE(warning.isEmpty());
+    EXPECT_TRUE(warning.contains(QStringLiteral("32")));
+    EXPECT_FALSE(warning.contains(QString::fromUtf8(GetParam().key))) << "the key must never be shown";
+
+    MessageCapture messages;
+    EXPECT_EQ(EncryptionHelper::encryptData(QStringLiteral("{\"x\":2}")), QStringLiteral("{\"x\":2}"));
+    EXPECT_EQ(EncryptionHelper::decryptData(goodStored), goodStored);
+    EXPECT_EQ(messages.countStartingWith(kEncryptPrefix), 1);
+    EXPECT_EQ(messages.countStartingWith(kDecryptPrefix), 1);
+    for (const QString &line : messages.lines())
+        EXPECT_FALSE(line.contains(QString::fromUtf8(GetParam().key)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UnusableKey,
+    ::testing::Values(BadKeyCase { "TooShort", "sixteen-bytes-ky" },
+        BadKeyCase { "ThirtyThree", "Korvena-test-key-0123456789abcdeX" },
+        BadKeyCase {
+            "ThirtyTwoCharactersNotBytes", QStringLiteral("Żółw-test-key-0123456789abcdefgh").toUtf8() }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, UsableKeyGivesNoWarning)
+{
+    EXPECT_TRUE(EncryptionHelper::configurationWarning().isEmpty());
+}
+
+TEST_F(StorageTest, KeyFromTheSettingsFileWhenNoEnvironment)
+{
+    useKey(std::nullopt);
+    QDir().mkpath(QFileInfo(settingsFile()).absolutePath());
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("recordKey"), QString::fromLatin1(kOtherKey));
+    }
+    const QString stored = EncryptionHelper::encryptData(QStringLiteral("{\"k\":\"settings\"}"));
+    EXPECT_EQ(openSslDecrypt(kOtherKey, stored), QByteArray("{\"k\":\"settings\"}"));
+    EXPECT_FALSE(QFile::exists(QDir(dataDir()).filePath(EncryptionHelper::keyFileName())));
+}
+
+TEST_F(StorageTest, GeneratedKeyIsKeptForTheOwnerAndReusedByLaterRuns)
+{
+    useKey(std::nullopt);
+    MessageCapture messages;
+    const QString stored = EncryptionHelper::encryptData(QStringLiteral("{\"k\":\"generated\"}"));
+    EXPECT_TRUE(EncryptionHelper::configurationWarning().isEmpty());
+
+    const QString keyPath = QDir(dataDir()).filePath(EncryptionHelper::keyFileName());
+    const QByteArray key = fileBytes(keyPath);
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[A-Za-z0-9]{32}$")).match(QString::fromLatin1(key)).hasMatch());
+    struct stat info { };
+    ASSERT_EQ(::stat(QFile::encodeName(keyPath).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(openSslDecrypt(key, stored), QByteArray("{\"k\":\"generated\"}"));
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList { EncryptionHelper::keyFileName() })
+        << "no temporary file is left behind";
+
+    EncryptionHelper::resetForTesting();
+    EncryptionHelper::encryptData(QStringLiteral("{}"));
+    EXPECT_EQ(fileBytes(keyPath), key) << "an existing key is never replaced";
+    EXPECT_EQ(EncryptionHelper::decryptData(stored), QStringLiteral("{\"k\":\"generated\"}"));
+    for (const QString &line : messages.lines())
+        EXPECT_FALSE(line.contains(QString::fromLatin1(key)));
+}
+
+TEST_F(StorageTest, UnwritableDataFolderWarnsAndStoresNothingEncrypted)
+{
+    useKey(std::nullopt);
+    QFile blocker(dataDir());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+    blocker.close();
+    EXPECT_FALSE(EncryptionHelper::configurationWarning().isEmpty());
+    MessageCapture messages;
+    EXPECT_EQ(EncryptionHelper::encryptData(QStringLiteral("{}")), QStringLiteral("{}"));
+    EXPECT_EQ(messages.countStartingWith(kEncryptPrefix), 1);
+}
+
+} // namespace
