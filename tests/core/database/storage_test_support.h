@@ -8,6 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 struct sqlite3;
 
