@@ -55,7 +55,7 @@ void FormState::setMapEntry(const QString &key, const QString &entry, const QVar
 
 QString FormState::serializeJson() const
 {
-    return QString::fromStdString(encodeRecord(state_.serializeData()));
+    return QString::fromStdString(state_.serializeJson());
 }
 
 bool FormState::loadJson(const QString &text)

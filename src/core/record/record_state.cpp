@@ -122,6 +122,33 @@ RecordJson RecordState::serializeData() const
     return out;
 }
 
+std::string RecordState::serializeJson() const
+{
+    std::string out;
+    out.reserve(8192);
+    nlohmann::detail::serializer<RecordJson> writer(nlohmann::detail::output_adapter<char, std::string>(out),
+        ' ', nlohmann::json::error_handler_t::replace);
+    out.push_back('{');
+    const auto fields = recordFields();
+    for (std::size_t i = 0; i < kRecordFieldCount; ++i) {
+        // Table keys are plain ASCII identifiers: nothing to escape.
+        if (i > 0)
+            out.push_back(',');
+        out.push_back('"');
+        out.append(fields[i].key);
+        out.append("\":");
+        writer.dump(values_[i], false, false, 0);
+    }
+    for (const auto &[key, value] : carried_.get_ref<const RecordJson::object_t &>()) {
+        out.push_back(',');
+        writer.dump(RecordJson(key), false, false, 0);
+        out.push_back(':');
+        writer.dump(value, false, false, 0);
+    }
+    out.push_back('}');
+    return out;
+}
+
 const RecordJson &RecordState::value(std::string_view key) const
 {
     if (auto index = recordFieldIndex(key))

@@ -32,6 +32,9 @@ public:
     // The table's keys in order (id from the opened record), then the carried-over keys.
     RecordJson serializeData() const;
 
+    // encodeRecord(serializeData()) written straight from the values, without the copy.
+    std::string serializeJson() const;
+
     // Current value of a table key, the carried-over value of another key, or null.
     const RecordJson &value(std::string_view key) const;
     const RecordJson &valueAt(std::size_t index) const { return values_[index]; }

@@ -34,6 +34,16 @@ TEST(RecordRoundTrip, FilledRecordWithPolishTextRestoresExactly)
     EXPECT_NE(text.find("\"processFrustrationTolerance\":2.5"), std::string::npos);
 }
 
+TEST(RecordRoundTrip, DirectJsonEqualsEncodedSerialization)
+{
+    RecordState state;
+    RecordJson filled = test::filledRecord();
+    filled["zł klucz \"cudzy\""] = std::string("bad\xff");
+    state.loadInitialData(filled);
+    EXPECT_EQ(state.serializeJson(), encodeRecord(state.serializeData()));
+    EXPECT_EQ(RecordState().serializeJson(), encodeRecord(RecordState().serializeData()));
+}
+
 TEST(RecordRoundTrip, IntegerRealsComeBackWithAFractionPart)
 {
     RecordState state;
