@@ -1,0 +1,23 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace korvena::reports {
+
+// korvena report FILE.json OUT.pdf  /  korvena card FILE.json OUT.pdf
+// args are the words after the command's name (the cli dispatcher's handler form).
+// Exit status: 0 written, 2 wrong usage or unusable input (nothing written), 1 the PDF could not be
+// produced or saved (an existing OUT.pdf is left as it was).
+int runReport(const std::vector<std::string> &args, std::istream &in, std::ostream &out, std::ostream &err);
+int runCard(const std::vector<std::string> &args, std::istream &in, std::ostream &out, std::ostream &err);
+
+inline constexpr const char *reportUsage = "korvena report PLIK.json WYNIK.pdf";
+inline constexpr const char *cardUsage = "korvena card PLIK.json WYNIK.pdf";
+
+// The same from main()'s argv: argv[1] is "report" or "card".
+int runReportCommand(int argc, char **argv);
+int runCardCommand(int argc, char **argv);
+
+} // namespace korvena::reports

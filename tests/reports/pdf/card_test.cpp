@@ -1,0 +1,166 @@
+#include "pdf_test_support.h"
+
+#include "core/reports/diagnostic_pdf_generator.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace korvena {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace korvena::test;
+
+class CardTest : public ::testing::Test {
+protected:
+    QString write(const Json &record)
+    {
+        const QString path = dir.filePath(QStringLiteral("card.pdf"));
+        EXPECT_EQ(DiagnosticPdfGenerator::generateCardPdf(record, path), QString());
+        return path;
+    }
+    void TearDown() override { DiagnosticPdfGenerator::setPrintDialogRunner({}); }
+    QTemporaryDir dir;
+};
+
+TEST_F(CardTest, FullRecordMatchesGoldenTextAndIsAValidPdf)
+{
+    const QString path = write(fullRecord());
+    QString details;
+    EXPECT_TRUE(qpdfCheck(path, &details)) << details.toStdString();
+    const QString fonts = pdfFonts(path);
+    EXPECT_TRUE(
+        fonts.contains(QStringLiteral("Roboto-Regular")) && fonts.contains(QStringLiteral("Roboto-Bold")))
+        << fonts.toStdString();
+    const QString text = pdfText(path);
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("KARTA DIAGNOSTYCZNA INTEGRACJI SENSORYCZNEJ (SI) RRRR-MM-DD")))
+        << text.left(200).toStdString();
+    EXPECT_EQ(compareGolden(QStringLiteral("card_full.txt"), text), "");
+}
+
+struct CardCase {
+    const char *name;
+    Json record;
+    std::vector<const char *> present; // compared without blanks
+    std::vector<const char *> absent;
+};
+
+class CardCaseTest : public CardTest, public ::testing::WithParamInterface<CardCase> { };
+
+QString bare(QString s)
+{
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    return s.remove(space);
+}
+
+TEST_P(CardCaseTest, PrintsTheRow)
+{
+    const QString text = bare(pdfText(write(GetParam().record)));
+    for (const char *s : GetParam().present)
+        EXPECT_TRUE(text.contains(bare(QString::fromUtf8(s)))) << "missing: " << s;
+    for (const char *s : GetParam().absent)
+        EXPECT_FALSE(text.contains(bare(QString::fromUtf8(s)))) << "unexpected: " << s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CardCaseTest,
+    ::testing::Values(
+        CardCase { "EmptyRecord", Json::object(),
+            { "Imię i nazwisko dziecka Nieznane", "Wiek dziecka Brak wpisu",
+                "Stopień niepełnosprawności brak", "Czy adoptowane? Nie",
+                "Brak zdiagnozowanych chorób współistniejących.", "Rozwój psychoseksualny Brak wpisu",
+                "ATOS - - -", "Postrotacyjny oczopląs - -", "Uwagi dot. terapii ręki Brak wpisu" },
+            { "Poziom:" } },
+        CardCase { "AdoptionUnknown", { { "adoptionStatus", "brak_danych" } },
+            { "Czy adoptowane? Brak danych" }, {} },
+        CardCase { "AdoptedWithoutAge", { { "adoptionStatus", "tak" } },
+            { "Czy adoptowane? Tak (wiek adopcji: )" }, {} },
+        CardCase { "AdoptedWithAge", { { "adoptionStatus", "tak" }, { "adoptAge", "3 lata" } },
+            { "Tak (wiek adopcji: 3 lata)" }, {} },
+        CardCase { "AgeUnchanged", { { "age", "7 lat, 3 mc, 12 dni" } },
+            { "Wiek dziecka 7 lat, 3 mc, 12 dni" }, {} },
+        CardCase { "EmptyAge", { { "age", "" } }, { "Wiek dziecka Brak wpisu" }, {} },
+        CardCase { "MoroLeftAlwaysDash", { { "moroScale", "3" }, { "moroController", "słaby" } },
+            { "Moro - 3 słaby" }, {} },
+        CardCase { "ReflexScores",
+            { { "atosLeftScale", "1" }, { "atosRightScale", "2" }, { "atosController", "" } },
+            { "ATOS 1 2 -" }, {} },
+        CardCase { "Comorbidities",
+            { { "selectedDiseases", { { "ADHD", true }, { "Epilepsja", false }, { "Autyzm", true } } },
+                { "selectedLevels", { { "Autyzm", "poziom 2" } } } },
+            { "CHOROBY WSPÓŁISTNIEJĄCE ADHD Tak Autyzm Poziom: poziom 2 2. WYWIAD" },
+            { "Epilepsja", "Brak zdiagnozowanych" } },
+        CardCase { "SensoryObservation",
+            { { "tactileDefensivenessScale", "4" }, { "tactileController", "unika" } },
+            { "Obronność dotykowa 4 unika", "Dyskryminacja dotykowa - -" }, {} }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct NameCase {
+    const char *name;
+    Json record;
+    const char *expected;
+};
+
+class DocumentNameTest : public ::testing::TestWithParam<NameCase> { };
+
+TEST_P(DocumentNameTest, ReplacesOnlySpaces)
+{
+    EXPECT_EQ(
+        DiagnosticPdfGenerator::documentName(GetParam().record), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, DocumentNameTest,
+    ::testing::Values(
+        NameCase { "TwoSpaces", { { "name", "Jan Maria Kowalski" } }, "Diagnoza_SI_Jan_Maria_Kowalski.pdf" },
+        NameCase {
+            "PolishAndDoubleSpace", { { "name", "Łucja  Żółć-Gęś" } }, "Diagnoza_SI_Łucja__Żółć-Gęś.pdf" },
+        NameCase { "Null", { { "name", nullptr } }, "Diagnoza_SI_Nieznane.pdf" },
+        NameCase { "Absent", Json::object(), "Diagnoza_SI_Nieznane.pdf" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CardTest, PrintingPaintsTheCardOnTheChosenPrinter)
+{
+    const QString out = dir.filePath(QStringLiteral("printed.pdf"));
+    QString docName;
+    DiagnosticPdfGenerator::setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
+        docName = printer.docName();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        return true;
+    });
+    EXPECT_EQ(DiagnosticPdfGenerator::generateAndPrint(fullRecord()), QString());
+    EXPECT_EQ(docName, QStringLiteral("Diagnoza_SI_Zofia_Łęcka-Żółtowska.pdf"));
+    ASSERT_TRUE(QFile::exists(out));
+    EXPECT_EQ(pdfText(out), pdfText(write(fullRecord())));
+}
+
+TEST_F(CardTest, CancellingPrintsNothing)
+{
+    const QString out = dir.filePath(QStringLiteral("printed.pdf"));
+    DiagnosticPdfGenerator::setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out);
+        return false;
+    });
+    EXPECT_EQ(DiagnosticPdfGenerator::generateAndPrint(fullRecord()), QString());
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(CardTest, APrinterThatCannotStartGivesTheMessage)
+{
+    DiagnosticPdfGenerator::setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
+        return true;
+    });
+    const QString message = DiagnosticPdfGenerator::generateAndPrint(fullRecord());
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Błąd generowania PDF: "))) << message.toStdString();
+    EXPECT_GT(message.size(), QStringLiteral("Błąd generowania PDF: ").size());
+}
+
+} // namespace
+} // namespace korvena
