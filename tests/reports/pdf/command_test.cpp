@@ -49,14 +49,12 @@ TEST_P(CommandInputTest, RejectsInputWithStatusTwoAndLeavesTheOutputAlone)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), c.content ? 2 : 1) << "a stray file was left";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, CommandInputTest,
-    ::testing::Combine(
-        ::testing::Values(InputCase { "NoArguments", "{}", { "<none>" }, "Użycie: korvena " },
-                          InputCase { "TooManyArguments", "{}", { "trzeci" }, "Użycie: korvena " },
-                          InputCase { "MissingFile", nullptr, {}, "nie można odczytać" },
-                          InputCase { "BrokenJson", "{\"name\": ", {}, "niepoprawny JSON" },
-                          InputCase { "NotAnObject", "[1, 2]", {}, "oczekiwano obiektu JSON" }),
+INSTANTIATE_TEST_SUITE_P(Inputs, CommandInputTest,
+    ::testing::Combine(::testing::Values(InputCase { "NoArguments", "{}", { "<none>" }, "Użycie: korvena " },
+                           InputCase { "TooManyArguments", "{}", { "trzeci" }, "Użycie: korvena " },
+                           InputCase { "MissingFile", nullptr, {}, "nie można odczytać" },
+                           InputCase { "BrokenJson", "{\"name\": ", {}, "niepoprawny JSON" },
+                           InputCase { "NotAnObject", "[1, 2]", {}, "oczekiwano obiektu JSON" }),
         ::testing::Bool()),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Card" : "Report");
@@ -76,7 +74,8 @@ TEST_P(CommandOutputTest, WritesAValidPdfOrFailsWithStatusOne)
     std::ostringstream out, err;
     EXPECT_EQ(run({ input.toStdString(), output.toStdString() }, in, out, err), 0) << err.str();
     EXPECT_TRUE(qpdfCheck(output));
-    EXPECT_TRUE(pdfText(output).contains(GetParam() ? QStringLiteral("KARTA DIAGNOSTYCZNA") : QStringLiteral("Karta Diagnostyczna SI")));
+    EXPECT_TRUE(pdfText(output).contains(
+        GetParam() ? QStringLiteral("KARTA DIAGNOSTYCZNA") : QStringLiteral("Karta Diagnostyczna SI")));
 
     const QString nowhere = dir.filePath(QStringLiteral("brak/katalogu/wynik.pdf"));
     std::ostringstream err2;
@@ -86,7 +85,7 @@ TEST_P(CommandOutputTest, WritesAValidPdfOrFailsWithStatusOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandOutputTest, ::testing::Bool(),
-                         [](const auto &info) { return std::string(info.param ? "Card" : "Report"); });
+    [](const auto &info) { return std::string(info.param ? "Card" : "Report"); });
 
 } // namespace
 } // namespace korvena::reports

@@ -86,10 +86,11 @@ TEST_F(LayoutTest, APrinterGetsTheSamePagesAsTheWriter)
 TEST_F(LayoutTest, ATableRunsOverPagesBetweenRowsAndKeepsItsCellsTogether)
 {
     std::vector<std::vector<TableCell>> rows { { { QStringLiteral("Nr"), TextStyle { 9, true } },
-                                                 { QStringLiteral("Opis"), TextStyle { 9, true } } } };
+        { QStringLiteral("Opis"), TextStyle { 9, true } } } };
     for (int i = 1; i <= 150; ++i)
-        rows.push_back({ { QStringLiteral("r%1").arg(i), TextStyle { 9, false, false, Qt::black, Align::Center } },
-                         { QStringLiteral("opis%1 ").arg(i).repeated(i % 7 == 0 ? 30 : 1), TextStyle { 9 } } });
+        rows.push_back(
+            { { QStringLiteral("r%1").arg(i), TextStyle { 9, false, false, Qt::black, Align::Center } },
+                { QStringLiteral("opis%1 ").arg(i).repeated(i % 7 == 0 ? 30 : 1), TextStyle { 9 } } });
     TableStyle style;
     style.columnWeights = { 1, 4 };
     style.headerBackground = QColor(0xE0, 0xF2, 0xF1);
