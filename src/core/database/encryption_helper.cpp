@@ -12,6 +12,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <array>
 #include <mutex>
 
 #ifdef Q_OS_UNIX
@@ -51,6 +52,53 @@ EVP_CIPHER_CTX *threadCipherContext()
 {
     thread_local std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter> ctx(EVP_CIPHER_CTX_new());
     return ctx.get();
+}
+
+// Strict standard Base64 (RFC 4648, "=" padding, no white space). Qt's decoder costs
+// three times the rest of a list read, so the hot path has its own table-driven one.
+std::optional<QByteArray> decodeBase64(QByteArrayView text)
+{
+    static const auto table = [] {
+        std::array<unsigned char, 256> t {};
+        t.fill(0x80);
+        const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (unsigned char i = 0; i < 64; ++i)
+            t[static_cast<unsigned char>(alphabet[i])] = i;
+        return t;
+    }();
+    const qsizetype size = text.size();
+    if (size % 4 != 0)
+        return std::nullopt;
+    if (size == 0)
+        return QByteArray();
+    const auto *in = reinterpret_cast<const unsigned char *>(text.data());
+    const int padding = in[size - 1] == '=' ? (in[size - 2] == '=' ? 2 : 1) : 0;
+    QByteArray out(size / 4 * 3, Qt::Uninitialized);
+    auto *o = reinterpret_cast<unsigned char *>(out.data());
+    const qsizetype fullQuads = size / 4 - (padding ? 1 : 0);
+    unsigned char bad = 0;
+    for (qsizetype q = 0; q < fullQuads; ++q, in += 4, o += 3) {
+        const unsigned char a = table[in[0]], b = table[in[1]], c = table[in[2]], d = table[in[3]];
+        bad |= a | b | c | d;
+        o[0] = static_cast<unsigned char>(a << 2 | b >> 4);
+        o[1] = static_cast<unsigned char>(b << 4 | c >> 2);
+        o[2] = static_cast<unsigned char>(c << 6 | d);
+    }
+    if (padding) {
+        const unsigned char a = table[in[0]], b = table[in[1]];
+        const unsigned char c = padding == 2 ? 0 : table[in[2]];
+        bad |= a | b | c;
+        // Bits below the last character must be zero, as in canonical Base64.
+        if ((padding == 2 && (b & 0x0f)) || (padding == 1 && (c & 0x03)))
+            return std::nullopt;
+        o[0] = static_cast<unsigned char>(a << 2 | b >> 4);
+        if (padding == 1)
+            o[1] = static_cast<unsigned char>(b << 4 | c >> 2);
+    }
+    if (bad & 0x80)
+        return std::nullopt;
+    out.truncate(out.size() - padding);
+    return out;
 }
 
 struct CipherDeleter {
@@ -259,13 +307,12 @@ std::optional<QByteArray> EncryptionHelper::decryptBytes(QByteArrayView base64, 
         *error = state->error;
         return std::nullopt;
     }
-    auto decoded = QByteArray::fromBase64Encoding(
-        QByteArray::fromRawData(base64.data(), base64.size()), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = decodeBase64(base64);
     if (!decoded) {
         *error = QStringLiteral("tekst nie jest w formacie Base64");
         return std::nullopt;
     }
-    QByteArray &bytes = decoded.decoded;
+    QByteArray &bytes = *decoded;
     const qsizetype cipherSize = bytes.size() - kIvSize;
     if (cipherSize < kBlockSize || cipherSize % kBlockSize != 0) {
         *error = QStringLiteral("nieprawidłowa długość szyfrogramu (%1 bajtów)").arg(bytes.size());

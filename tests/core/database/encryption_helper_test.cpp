@@ -99,6 +99,13 @@ INSTANTIATE_TEST_SUITE_P(StoredTexts, DecryptFallback,
         FallbackCase { "PlainRecordJson", [] { return QStringLiteral("{\"name\":\"Jaś\",\"id\":3}"); } },
         FallbackCase { "EmptyText", [] { return QString(); } },
         FallbackCase {
+            "NotBase64", [] { return QStringLiteral("ab$dabcdabcdabcdabcdabcdabcdabcdabcdabcdabcd"); } },
+        FallbackCase { "LineBreakInBase64",
+            [] {
+                QString s = openSslEncrypt(kTestKey, QByteArray(16, '\2'), "{\"a\":1}");
+                return s.insert(8, u'\n');
+            } },
+        FallbackCase {
             "IvWithoutCiphertext", [] { return QString::fromLatin1(QByteArray(16, 'x').toBase64()); } },
         FallbackCase { "TruncatedCiphertext",
             [] { return openSslEncrypt(kTestKey, QByteArray(16, '\1'), "{\"a\":1}").chopped(4); } },
