@@ -3,6 +3,8 @@
 #include "app/auth_state.h"
 #include "app/theme.h"
 #include "core/config/app_config.h"
+#include "core/database/encryption_helper.h"
+#include "core/reports/diagnostic_pdf_generator.h"
 #include "core/services/auth_service.h"
 
 #include <QDebug>
@@ -31,7 +33,13 @@ QString probeSqlite()
 
 QString prepareDataDirectory()
 {
-    return AppConfig::ensureDataDirectory();
+    const QString error = AppConfig::ensureDataDirectory();
+    if (!error.isEmpty())
+        return error;
+    // A key of the wrong length still lets the program run (records stay plain), but say so once.
+    if (const QString warning = EncryptionHelper::configurationWarning(); !warning.isEmpty())
+        qWarning().noquote() << warning;
+    return {};
 }
 
 QString startAuthentication(std::unique_ptr<AuthService> &service)
@@ -56,6 +64,7 @@ void registerFonts()
     if (done)
         return;
     done = true;
+    DiagnosticPdfGenerator::registerFonts();
     for (const char *file : {"Roboto-Regular.ttf", "Roboto-Bold.ttf", "MaterialIcons-Regular.ttf"}) {
         const QString path = QStringLiteral(":/korvena/assets/fonts/") + QLatin1String(file);
         if (QFontDatabase::addApplicationFont(path) < 0)

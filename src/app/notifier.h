@@ -28,7 +28,7 @@ signals:
     void posted(const QString &text, bool error);
 
 private:
-    using QObject::QObject;
+    explicit Notifier(QObject *parent = nullptr) : QObject(parent) {}
     void post(const QString &text, bool error);
 
     QString m_text;

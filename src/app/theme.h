@@ -50,8 +50,6 @@ public:
     };
     using Scheme = std::array<QColor, RoleCount>;
 
-    explicit Theme(QObject *parent = nullptr);
-
     static Theme *instance();
     static Theme *create(QQmlEngine *, QJSEngine *);
 
@@ -84,6 +82,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    explicit Theme(QObject *parent = nullptr);
     void follow(bool animate);
     bool systemPrefersDark() const;
     void blend(qreal t);

@@ -1,6 +1,7 @@
 #include "core/cli/cli.h"
 
 #include "core/cli/analyze_command.h"
+#include "core/reports/report_commands.h"
 
 #include <iostream>
 
@@ -10,6 +11,8 @@ namespace {
 
 constexpr Command commandTable[] = {
     { "analyze", analyzeUsage, runAnalyze },
+    { "report", reports::reportUsage, reports::runReport },
+    { "card", reports::cardUsage, reports::runCard },
 };
 
 } // namespace

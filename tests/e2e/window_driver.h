@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+
+#include <memory>
+
+namespace korvena {
+class AuthService;
+}
+
+// Starts the real window the way the program does and drives it like a user.
+class WindowDriver {
+public:
+    WindowDriver();
+    ~WindowDriver();
+
+    // The program's start-up on the current data folder; an error text or empty.
+    QString start();
+    void stop();
+
+    QQuickWindow *window() const { return m_window; }
+    QQuickItem *find(const QString &objectName) const;
+    // The page the sign-in gate shows now ("loginPage", "homePage"), or empty.
+    QString gatePage() const;
+
+    bool click(const QString &objectName);
+    bool type(const QString &fieldObjectName, const QString &text);
+
+private:
+    std::unique_ptr<korvena::AuthService> m_auth;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+};
