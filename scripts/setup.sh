@@ -17,5 +17,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# Node packages the tests use (pinned by package-lock.json).
+if [ -f package-lock.json ]; then
+  command -v npm >/dev/null || { echo "Brak npm: zainstaluj nodejs i npm"; exit 1; }
+  npm ci --no-audit --no-fund --loglevel=error
+fi
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"

@@ -4,6 +4,7 @@
 #include "core/config/app_config.h"
 #include "core/services/auth_service.h"
 #include "startup.h"
+#include "test_support.h"
 
 #include <QQuickStyle>
 #include <QStandardPaths>
@@ -23,6 +24,7 @@ void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     korvena::startup::registerFonts();
     engine->addImportPath(QStringLiteral("qrc:/"));
+    qmlRegisterSingletonInstance("KorvenaTest", 1, 0, "TestSupport", &m_support);
     if (!m_auth) {
         const QString error = korvena::startup::startAuthentication(m_auth);
         if (!error.isEmpty())

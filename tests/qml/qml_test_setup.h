@@ -4,6 +4,8 @@
 #include <QQmlEngine>
 #include <QTemporaryDir>
 
+#include "test_support.h"
+
 #include <memory>
 
 namespace korvena {
@@ -24,5 +26,6 @@ public slots:
 
 private:
     QTemporaryDir m_dir;
+    TestSupport m_support;
     std::unique_ptr<korvena::AuthService> m_auth;
 };

@@ -1,0 +1,71 @@
+#include "test_support.h"
+
+#include "core/config/app_config.h"
+#include "core/database/db_helper.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <sqlite3.h>
+
+using korvena::DatabaseHelper;
+
+void TestSupport::resetDatabase()
+{
+    DatabaseHelper::instance().withConnectionForTesting(
+        [](sqlite3 *db) { sqlite3_exec(db, "DELETE FROM patients", nullptr, nullptr, nullptr); });
+}
+
+qint64 TestSupport::insertPatient(const QString &name, const QString &dataJson)
+{
+    const auto r = DatabaseHelper::instance().insertPatientSync(name, dataJson);
+    return r.ok() ? r.value : -1;
+}
+
+qint64 TestSupport::insertRawPatient(const QString &name, const QString &rawDataJson)
+{
+    qint64 id = -1;
+    DatabaseHelper::instance().withConnectionForTesting([&](sqlite3 *db) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO patients (name, data_json, created_at) VALUES (?, ?, ?)", -1, &st,
+                           nullptr);
+        const QByteArray n = name.toUtf8(), d = rawDataJson.toUtf8();
+        sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, d.constData(), d.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, "2024-01-01T10:00:00", -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_DONE)
+            id = sqlite3_last_insert_rowid(db);
+        sqlite3_finalize(st);
+    });
+    return id;
+}
+
+QVariantList TestSupport::patients()
+{
+    QVariantList out;
+    const auto r = DatabaseHelper::instance().getAllPatientsSync();
+    for (const auto &row : r.value)
+        out << row.toVariantMap();
+    return out;
+}
+
+QString TestSupport::dataDirectory() const
+{
+    return korvena::AppConfig::dataDirectory();
+}
+
+void TestSupport::typeText(QObject *anyItem, const QString &text)
+{
+    auto *item = qobject_cast<QQuickItem *>(anyItem);
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window)
+        return;
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(window, &release);
+    }
+}
