@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
@@ -100,12 +101,30 @@ static void installScreenshotHook(QQmlApplicationEngine &engine)
     });
 }
 
+// KORVENA_EXIT_ON_FIRST_FRAME=loginPage quits right after the first frame that shows the named
+// page: the start-up figure of the benchmarks.
+static void installFirstFrameProbe(QQmlApplicationEngine &engine)
+{
+    const QString page = qEnvironmentVariable("KORVENA_EXIT_ON_FIRST_FRAME");
+    if (page.isEmpty())
+        return;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window)
+        return;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, page] {
+        auto *item = window->findChild<QQuickItem *>(page);
+        if (item && item->isVisible())
+            QMetaObject::invokeMethod(qApp, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
+    });
+}
+
 QString loadRootView(QQmlApplicationEngine &engine)
 {
     engine.load(QUrl(QStringLiteral("qrc:/Korvena/app/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return QStringLiteral("Nie można załadować głównego widoku");
     installScreenshotHook(engine);
+    installFirstFrameProbe(engine);
     return {};
 }
 
