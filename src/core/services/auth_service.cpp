@@ -1,6 +1,7 @@
 #include "core/services/auth_service.h"
 
 #include "core/config/app_config.h"
+#include "core/services/firebase_auth_backend.h"
 #include "core/services/local_auth_backend.h"
 
 #include <QDebug>
@@ -30,6 +31,15 @@ std::unique_ptr<AuthBackend> AuthService::createConfiguredBackend(QString *error
               .toLower();
     if (kind == QLatin1String("local"))
         return std::make_unique<LocalAuthBackend>(AppConfig::dataDirectory());
+    if (kind == QLatin1String("firebase")) {
+        FirebaseOptions options = FirebaseOptions::fromConfig();
+        if (options.apiKey.isEmpty()) {
+            if (error)
+                *error = FirebaseAuthBackend::missingApiKeyMessage();
+            return nullptr;
+        }
+        return std::make_unique<FirebaseAuthBackend>(std::move(options), AppConfig::dataDirectory());
+    }
     if (error)
         *error = QStringLiteral("Nieobsługiwany sposób logowania (KORVENA_AUTH): %1").arg(kind);
     return nullptr;
