@@ -65,12 +65,11 @@ void registerFonts()
     if (done)
         return;
     done = true;
+    // Roboto comes with the report fonts (one registration serves the window and the PDFs).
     DiagnosticPdfGenerator::registerFonts();
-    for (const char *file : {"Roboto-Regular.ttf", "Roboto-Bold.ttf", "MaterialIcons-Regular.ttf"}) {
-        const QString path = QStringLiteral(":/korvena/assets/fonts/") + QLatin1String(file);
-        if (QFontDatabase::addApplicationFont(path) < 0)
-            qWarning().noquote() << "Nie można wczytać czcionki:" << path;
-    }
+    const QString icons = QStringLiteral(":/korvena/assets/fonts/MaterialIcons-Regular.ttf");
+    if (QFontDatabase::addApplicationFont(icons) < 0)
+        qWarning().noquote() << "Nie można wczytać czcionki:" << icons;
 }
 
 void prepareEngine(QQmlApplicationEngine &engine)

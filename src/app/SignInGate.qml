@@ -24,15 +24,8 @@ Page {
         objectName: "gateContent"
         anchors.fill: parent
         active: gate.status !== AuthState.Waiting
-        sourceComponent: gate.status === AuthState.SignedIn ? homePage : loginPage
-    }
-
-    Component {
-        id: loginPage
-        LoginPage {}
-    }
-    Component {
-        id: homePage
-        HomePage {}
+        // By URL, so start-up compiles only the page it shows.
+        source: gate.status === AuthState.SignedIn ? "qrc:/Korvena/pages/HomePage.qml"
+                                                   : "qrc:/Korvena/pages/LoginPage.qml"
     }
 }

@@ -177,14 +177,16 @@ Page {
                     contentItem: Item {
                         implicitHeight: 20
                         implicitWidth: label.implicitWidth
-                        BusyIndicator {
-                            objectName: "submitSpinner"
+                        Loader {
                             anchors.centerIn: parent
-                            width: 20
-                            height: 20
-                            padding: 0
-                            visible: page.isLoading
-                            running: visible
+                            active: page.isLoading
+                            sourceComponent: BusyIndicator {
+                                objectName: "submitSpinner"
+                                width: 20
+                                height: 20
+                                padding: 0
+                                running: true
+                            }
                         }
                         Text {
                             id: label
