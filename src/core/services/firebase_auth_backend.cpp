@@ -155,11 +155,11 @@ struct FirebaseAuthBackend::Impl {
             loop.exec();
 
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QByteArray data = reply->readAll();
         // No reply at all: refused, unreachable, timed out. Qt's error text names the URL with
         // the key, so it is not passed on.
         if (!status.isValid())
             throw networkError();
+        const QByteArray data = reply->readAll();
 
         const QJsonDocument doc = QJsonDocument::fromJson(data);
         const int code = status.toInt();
@@ -236,16 +236,19 @@ struct FirebaseAuthBackend::Impl {
         return idToken;
     }
 
-    AuthUser signedInFrom(const QJsonObject &reply)
+    // The account behind a sign-in reply. After a sign-in the profile is read back, as the SDKs do,
+    // since the reply need not carry the display name; a new account has none yet, and a lookup
+    // that failed must not hide that the account was made.
+    AuthUser signedInFrom(const QJsonObject &reply, bool readProfile)
     {
-        AuthUser u { reply.value(QStringLiteral("localId")).toString(),
-            reply.value(QStringLiteral("email")).toString(),
-            reply.value(QStringLiteral("displayName")).toString() };
         const QString id = reply.value(QStringLiteral("idToken")).toString();
         const QString refresh = reply.value(QStringLiteral("refreshToken")).toString();
-        if (u.uid.isEmpty() || id.isEmpty() || refresh.isEmpty())
+        if (reply.value(QStringLiteral("localId")).toString().isEmpty() || id.isEmpty() || refresh.isEmpty())
             throw AuthException(
                 QString::fromLatin1(kInternalCode), QStringLiteral("An internal error has occurred."));
+        const AuthUser u = readProfile ? lookup(id)
+                                       : AuthUser { reply.value(QStringLiteral("localId")).toString(),
+                                             reply.value(QStringLiteral("email")).toString(), QString() };
         user = u;
         idToken.clear();
         refreshToken.clear();
@@ -434,7 +437,7 @@ AuthUser FirebaseAuthBackend::signIn(const QString &email, const QString &passwo
     const QJsonObject reply = d->postJson(d->identityToolkit("signInWithPassword"),
         { { QStringLiteral("email"), email }, { QStringLiteral("password"), password },
             { QStringLiteral("returnSecureToken"), true } });
-    return d->signedInFrom(reply);
+    return d->signedInFrom(reply, true);
 }
 
 AuthUser FirebaseAuthBackend::createUser(const QString &email, const QString &password)
@@ -443,7 +446,7 @@ AuthUser FirebaseAuthBackend::createUser(const QString &email, const QString &pa
     const QJsonObject reply = d->postJson(d->identityToolkit("signUp"),
         { { QStringLiteral("email"), email }, { QStringLiteral("password"), password },
             { QStringLiteral("returnSecureToken"), true } });
-    return d->signedInFrom(reply);
+    return d->signedInFrom(reply, false);
 }
 
 AuthUser FirebaseAuthBackend::updateDisplayName(const AuthUser &user, const QString &displayName)

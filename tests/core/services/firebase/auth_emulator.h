@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+namespace korvena::test {
+
+// The Auth emulator of firebase-tools, run by the test on free ports of 127.0.0.1.
+class AuthEmulator {
+public:
+    AuthEmulator();
+    ~AuthEmulator();
+    AuthEmulator(const AuthEmulator &) = delete;
+    AuthEmulator &operator=(const AuthEmulator &) = delete;
+
+    // Starts it and waits until it answers; returns an error text, empty on success.
+    QString start();
+    void stop();
+    bool running() const { return m_process.state() != QProcess::NotRunning; }
+
+    // "127.0.0.1:PORT", the form of FIREBASE_AUTH_EMULATOR_HOST.
+    QString host() const;
+    static QString projectId() { return QStringLiteral("demo-korvena"); }
+
+    // Deletes every account (the emulator's own REST call).
+    bool clearAccounts();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    quint16 m_port = 0;
+};
+
+// The shared emulator of this test binary, started on first use and stopped at exit.
+AuthEmulator &sharedEmulator();
+// Empty when the shared emulator runs; otherwise why it does not.
+QString sharedEmulatorError();
+void stopSharedEmulator();
+
+// A free TCP port on 127.0.0.1 at the time of the call.
+quint16 freePort();
+
+// A blocking HTTP request on the calling thread; the status, or -1 without a reply.
+int httpRequest(const QByteArray &verb, const QUrl &url, int timeoutMs, QByteArray *body = nullptr);
+
+} // namespace korvena::test
