@@ -182,6 +182,24 @@ TEST_F(FirebaseEmulatorTest, SignInIsKeptAcrossARestartSealedAndUntilSignOut)
     EXPECT_FALSE(backend()->restoreSession().has_value());
 }
 
+TEST_F(FirebaseEmulatorTest, WithoutAUsableRecordKeyTheSignInHoldsButIsNotWritten)
+{
+    backend()->createUser(kEmail, kPassword);
+    ASSERT_TRUE(QFile::exists(sessionPath()));
+    // A key of the wrong length leaves the cipher passing text through unchanged.
+    qputenv("KORVENA_RECORD_KEY", "too-short");
+    EncryptionHelper::resetForTesting();
+
+    auto b = backend();
+    const AuthUser user = b->signIn(kEmail, kPassword);
+    EXPECT_EQ(user.email, kEmail);
+    EXPECT_EQ(
+        b->updateDisplayName(user, QStringLiteral("Ola Nowak")).displayName, QStringLiteral("Ola Nowak"));
+    // The earlier sealed token went too: it was another sign-in.
+    EXPECT_FALSE(QFile::exists(sessionPath()));
+    EXPECT_FALSE(backend()->restoreSession().has_value());
+}
+
 // A remembered token that is no longer any good shows the sign-in page.
 struct LostSessionRow {
     const char *name;
