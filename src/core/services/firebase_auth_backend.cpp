@@ -192,7 +192,7 @@ struct FirebaseAuthBackend::Impl {
             refreshToken = newRefreshToken;
     }
 
-    // The Secure Token exchange: a fresh ID token (and perhaps a new refresh token) for uid.
+    // The Secure Token exchange: a fresh ID token, and perhaps a new refresh token.
     QString exchangeRefreshToken(const QString &token, QString *newRefreshToken, QString *expiresIn) const
     {
         QUrlQuery form;
