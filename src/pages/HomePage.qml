@@ -3,27 +3,276 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Korvena
 
-// The list of diagnoses; for now the signed-in therapist's landing page.
+// The stored diagnoses, newest first, searchable by the child's name; from here a diagnosis is
+// printed, opened, deleted or started.
 Page {
     id: page
     objectName: "homePage"
     title: "Korvena"
-    background: Rectangle { color: Theme.surfaceContainerLowest }
+    padding: 0
+    background: Rectangle { color: Theme.surface }
 
-    header: ToolBar {
-        Material.background: Theme.primary
-        Label {
-            anchors.centerIn: parent
-            text: page.title
-            font: Theme.titleLarge
-            color: Theme.onPrimary
+    readonly property alias patients: patients
+    property string searchText: ""
+    // The stack this page pushes onto, and the item it pushed from while the form is open.
+    property StackView stack: null
+    property Item formOpenedFrom: null
+
+    function refreshPatients() {
+        patients.refreshPatients()
+    }
+
+    function findStack() {
+        for (let p = page.parent; p; p = p.parent) {
+            if (p instanceof StackView)
+                return p
+        }
+        return null
+    }
+
+    // Opens the form with a record, or empty for a new diagnosis; the list is read again
+    // when the form closes.
+    function openDiagnosisForm(initialData) {
+        page.stack = findStack()
+        if (!page.stack)
+            return
+        const from = page.stack.currentItem
+        const form = page.stack.push(Qt.resolvedUrl("DiagnosticFormPage.qml"),
+                                     { initialRecord: initialData === undefined ? null : initialData })
+        if (form)
+            page.formOpenedFrom = from
+    }
+
+    function openHandbook() {
+        const stack = findStack()
+        if (stack)
+            stack.push(Qt.resolvedUrl("HandbookReaderPage.qml"))
+    }
+
+    function entryRecord(row) {
+        return JSON.parse(patients.recordJson(row))
+    }
+
+    function printEntry(row) {
+        const error = ReportActions.printCard(patients.recordJson(row))
+        if (error.length > 0)
+            Notifier.showError(error)
+    }
+
+    function deletePatient(id, name) {
+        deleteDialog.ask(id, name)
+    }
+
+    Component.onCompleted: patients.refreshPatients()
+
+    PatientListModel {
+        id: patients
+        onLoadFailed: function(error) {
+            Notifier.showError("Błąd ładowania danych: " + error)
+        }
+        onPatientDeleted: {
+            Notifier.showSuccess("Diagnoza została usunięta.")
+            patients.refreshPatients()
+        }
+        onDeleteFailed: function(error) {
+            Notifier.showError("Błąd usuwania diagnozy: " + error)
         }
     }
 
-    Label {
-        anchors.centerIn: parent
-        text: AuthState.displayName.length > 0 ? "Zalogowano: " + AuthState.displayName : "Zalogowano"
-        font: Theme.bodyMedium
-        color: Theme.bodyMediumColor
+    Connections {
+        target: page.stack
+        enabled: page.formOpenedFrom !== null
+        function onCurrentItemChanged() {
+            if (page.stack.currentItem === page.formOpenedFrom) {
+                page.formOpenedFrom = null
+                patients.refreshPatients()
+            }
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "patientList"
+        anchors.fill: parent
+        clip: true
+        reuseItems: true
+        cacheBuffer: 320
+        model: patients.loading ? null : patients
+        ScrollBar.vertical: ScrollBar {
+            topPadding: headerBar.height
+        }
+
+        header: Column {
+            id: top
+            width: list.width
+            Item {
+                width: 1
+                height: headerBar.expandedHeight
+            }
+            Column {
+                x: 16
+                width: top.width - 32
+                topPadding: 16
+                bottomPadding: 10
+                PatientSearchField {
+                    width: parent.width
+                    onTextChanged: {
+                        if (page.searchText !== text) {
+                            page.searchText = text
+                            patients.filterPatients(text)
+                        }
+                    }
+                }
+                Item { width: 1; height: 16 }
+                Item {
+                    width: parent.width
+                    height: 44
+                    Text {
+                        objectName: "listHeading"
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Lista diagnoz (" + patients.count + ")"
+                        font.family: "Roboto"
+                        font.pixelSize: Theme.titleMedium.pixelSize
+                        font.bold: true
+                        color: Theme.onSurface
+                    }
+                    EntryIconButton {
+                        objectName: "refreshButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        iconName: "refresh"
+                        tip: "Odśwież listę"
+                        onClicked: patients.refreshPatients()
+                    }
+                }
+            }
+        }
+
+        delegate: PatientEntryCard {
+            width: ListView.view.width
+            onPrintRequested: page.printEntry(index)
+            onEditRequested: page.openDiagnosisForm(page.entryRecord(index))
+            onDeleteRequested: {
+                const record = page.entryRecord(index)
+                page.deletePatient(record.id, name)
+            }
+        }
+
+        footer: Item {
+            readonly property bool showsState: patients.loading || patients.count === 0
+            width: list.width
+            height: showsState ? Math.max(emptyState.implicitHeight + 64,
+                                          list.height - (list.headerItem ? list.headerItem.height : 0))
+                               : 88
+
+            BusyIndicator {
+                objectName: "loadingIndicator"
+                anchors.centerIn: parent
+                visible: patients.loading
+                running: visible
+            }
+
+            Column {
+                id: emptyState
+                objectName: "emptyState"
+                visible: !patients.loading && patients.count === 0
+                x: 32
+                width: parent.width - 64
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 0
+                Icon {
+                    name: "folder_open"
+                    size: 80
+                    color: Theme.outlineVariant
+                    anchors.horizontalCenter: parent.horizontalCenter
+                }
+                Item { width: 1; height: 16 }
+                Text {
+                    objectName: "emptyTitle"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: page.searchText.length > 0 ? "Brak wyników wyszukiwania" : "Brak diagnoz w bazie urządzeniu"
+                    font: Theme.titleMedium
+                    color: Theme.onSurfaceVariant
+                }
+                Item { width: 1; height: 8 }
+                Text {
+                    objectName: "emptyText"
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: page.searchText.length > 0 ? "Spróbuj wpisać inne imię lub nazwisko."
+                                                     : "Kliknij przycisk poniżej, aby rozpocząć nową diagnozę pacjenta."
+                    font: Theme.bodyMedium
+                    color: Theme.onSurface
+                    opacity: 0.7
+                }
+            }
+        }
+    }
+
+    HomeHeaderBar {
+        id: headerBar
+        width: parent.width
+        z: 2
+        scrollOffset: list.contentY - list.originY
+        onHandbookRequested: page.openHandbook()
+    }
+
+    RoundButton {
+        id: newButton
+        objectName: "newDiagnosisButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        z: 3
+        radius: 16
+        leftPadding: 16
+        rightPadding: 20
+        topPadding: 16
+        bottomPadding: 16
+        Material.elevation: 6
+        text: "Nowa Diagnoza"
+        font.family: "Roboto"
+        font.pixelSize: 14
+        font.weight: Font.Medium
+        font.capitalization: Font.MixedCase
+        background: Rectangle {
+            implicitHeight: 56
+            radius: 16
+            color: newButton.down ? Qt.darker(Theme.primary, 1.15) : Theme.primary
+            Rectangle {
+                anchors.fill: parent
+                anchors.topMargin: 3
+                z: -1
+                radius: parent.radius
+                color: "#33000000"
+            }
+        }
+        contentItem: Row {
+            spacing: 12
+            Icon {
+                name: "add"
+                color: "#FFFFFF"
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: newButton.text
+                font: newButton.font
+                color: "#FFFFFF"
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+        onClicked: page.openDiagnosisForm()
+    }
+
+    DeletePatientDialog {
+        id: deleteDialog
+        parent: Overlay.overlay
+        onConfirmed: function(id) {
+            patients.deletePatient(id)
+        }
     }
 }

@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Korvena
+
+// Asks before a diagnosis is deleted. Only "Usuń" answers yes; any other way out deletes nothing.
+Dialog {
+    id: dialog
+    objectName: "deleteDialog"
+
+    property var patientId: null
+    property string patientName
+
+    signal confirmed(var patientId)
+
+    function ask(id, name) {
+        patientId = id
+        patientName = name
+        open()
+    }
+
+    modal: true
+    anchors.centerIn: parent
+    width: Math.min(460, (parent ? parent.width : 460) - 48)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    title: "Potwierdzenie usunięcia"
+    font.family: "Roboto"
+
+    Label {
+        objectName: "deleteDialogText"
+        width: dialog.availableWidth
+        wrapMode: Text.Wrap
+        text: "Czy na pewno chcesz usunąć diagnozę dla dziecka: " + dialog.patientName
+              + "? Zmiana jest nieodwracalna."
+        font: Theme.bodyMedium
+        color: Theme.onSurfaceVariant
+    }
+
+    footer: DialogButtonBox {
+        alignment: Qt.AlignRight
+        Button {
+            objectName: "deleteCancelButton"
+            flat: true
+            text: "Anuluj"
+            font.capitalization: Font.MixedCase
+            Material.foreground: Theme.primary
+            onClicked: dialog.close()
+        }
+        Button {
+            id: confirmButton
+            objectName: "deleteConfirmButton"
+            text: "Usuń"
+            font.capitalization: Font.MixedCase
+            font.bold: true
+            background: Rectangle {
+                implicitWidth: 72
+                implicitHeight: 40
+                radius: 20
+                color: confirmButton.down ? Qt.darker("#FF5252", 1.15) : "#FF5252"
+            }
+            contentItem: Text {
+                text: confirmButton.text
+                font: confirmButton.font
+                color: "#FFFFFF"
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+            onClicked: {
+                const id = dialog.patientId
+                dialog.close()
+                dialog.confirmed(id)
+            }
+        }
+    }
+}

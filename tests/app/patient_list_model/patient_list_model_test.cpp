@@ -1,0 +1,294 @@
+#include "app/patient_list_model.h"
+#include "core/config/app_config.h"
+#include "core/database/db_helper.h"
+#include "core/record/record_json.h"
+
+#include <QAbstractItemModelTester>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace korvena {
+namespace {
+
+using Json = RecordJson;
+
+// Each test gets its own data folder and a fresh connection to it.
+class PatientListModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        DatabaseHelper::instance().close();
+        AppConfig::setDataDirectory(dir.path());
+        ASSERT_EQ(DatabaseHelper::instance().open(), QString());
+        model = std::make_unique<PatientListModel>();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    void TearDown() override
+    {
+        tester.reset();
+        model.reset();
+        DatabaseHelper::instance().close();
+    }
+
+    qint64 insert(const QString &name, const QString &json)
+    {
+        const auto r = DatabaseHelper::instance().insertPatientSync(name, json);
+        EXPECT_TRUE(r.ok()) << r.error.toStdString();
+        return r.value;
+    }
+    void load()
+    {
+        QSignalSpy loaded(model.get(), &PatientListModel::loaded);
+        model->refreshPatients();
+        EXPECT_TRUE(model->loading());
+        ASSERT_TRUE(loaded.wait(10000));
+        EXPECT_FALSE(model->loading());
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int i = 0; i < model->rowCount(); ++i)
+            out << model->data(model->index(i), PatientListModel::NameRole).toString();
+        return out;
+    }
+    QVariant role(int row, PatientListModel::Role r) const { return model->data(model->index(row), r); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<PatientListModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(PatientListModelTest, ListsRowsNewestFirstWithTheirDisplayValues)
+{
+    insert(QStringLiteral("Anna Nowak"), QStringLiteral(R"({"name":"Anna Nowak","age":"7 lat"})"));
+    insert(QStringLiteral("Zośka"), QStringLiteral(R"({"name":"Zośka"})"));
+    load();
+    EXPECT_EQ(names(), (QStringList { "Zośka", "Anna Nowak" }));
+    EXPECT_EQ(model->count(), 2);
+    EXPECT_EQ(role(0, PatientListModel::AgeRole).toString(), QStringLiteral("Nie podano"));
+    EXPECT_EQ(role(1, PatientListModel::AgeRole).toString(), QStringLiteral("7 lat"));
+    EXPECT_EQ(role(0, PatientListModel::InitialRole).toString(), QStringLiteral("Z"));
+    EXPECT_FALSE(role(0, PatientListModel::ErrorRole).toBool());
+    const QString stamp = role(0, PatientListModel::CreatedAtRole).toString();
+    EXPECT_TRUE(QDateTime::fromString(stamp, QStringLiteral("dd.MM.yyyy HH:mm")).isValid())
+        << stamp.toStdString();
+}
+
+struct FilterCase {
+    const char *name;
+    const char *query;
+    QStringList expected;
+};
+
+class PatientListFilterTest : public PatientListModelTest,
+                              public ::testing::WithParamInterface<FilterCase> { };
+
+TEST_P(PatientListFilterTest, MatchesLowerCasedTrimmedSubstringsOfTheName)
+{
+    for (const char *n : { "Änna Kowal", "Zośka Wiśniewska", "Joanna", "Piotr", "Anna Nowak" })
+        insert(QString::fromUtf8(n), QStringLiteral("{}"));
+    load();
+    model->filterPatients(QString::fromUtf8(GetParam().query));
+    EXPECT_EQ(names(), GetParam().expected);
+    EXPECT_EQ(model->count(), GetParam().expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, PatientListFilterTest,
+    ::testing::Values(FilterCase { "CaseAndBlanks", "  ANNA ", { "Anna Nowak", "Joanna" } },
+        FilterCase { "DiacriticsCount", "zos", {} },
+        FilterCase { "PolishUpperCase", "ZOŚ", { "Zośka Wiśniewska" } },
+        FilterCase { "UmlautIsNotA", "änna", { "Änna Kowal" } },
+        FilterCase { "BlanksOnlyShowAll", "   ",
+            { "Anna Nowak", "Piotr", "Joanna", "Zośka Wiśniewska", "Änna Kowal" } },
+        FilterCase { "NoMatch", "xyz", {} }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PatientListModelTest, RefreshShowsEveryRowEvenWithASearchInPlace)
+{
+    insert(QStringLiteral("Anna"), QStringLiteral("{}"));
+    insert(QStringLiteral("Piotr"), QStringLiteral("{}"));
+    load();
+    model->filterPatients(QStringLiteral("anna"));
+    ASSERT_EQ(model->count(), 1);
+    load();
+    EXPECT_EQ(model->count(), 2);
+    EXPECT_EQ(model->totalCount(), 2);
+}
+
+struct RecordCase {
+    const char *name;
+    const char *dataJson;
+    bool error;
+    const char *age;
+};
+
+class PatientEntryRecordTest : public PatientListModelTest,
+                               public ::testing::WithParamInterface<RecordCase> { };
+
+// Unreadable rows and odd ages: the entry record always carries the row's own id.
+TEST_P(PatientEntryRecordTest, EntryRecordCarriesTheRowId)
+{
+    const qint64 id = insert(QStringLiteral("Ola"), QString::fromUtf8(GetParam().dataJson));
+    load();
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(role(0, PatientListModel::ErrorRole).toBool(), GetParam().error);
+    EXPECT_EQ(role(0, PatientListModel::AgeRole).toString(), QString::fromUtf8(GetParam().age));
+    EXPECT_EQ(role(0, PatientListModel::IdRole).toLongLong(), id);
+
+    const QString text = model->recordJson(0);
+    const auto record = decodeRecord(text.toStdString());
+    ASSERT_TRUE(record) << text.toStdString();
+    EXPECT_EQ((*record)["id"], id);
+    if (GetParam().error) {
+        EXPECT_EQ(*record,
+            (Json { { "name", "Ola" }, { "age", "Błąd odczytu" }, { "error", true }, { "id", id } }));
+    } else {
+        const auto stored = decodeRecord(GetParam().dataJson);
+        EXPECT_EQ(record->size(), stored->contains("id") ? stored->size() : stored->size() + 1);
+    }
+    EXPECT_EQ(model->record(0).value(QStringLiteral("id")).toLongLong(), id);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PatientEntryRecordTest,
+    ::testing::Values(RecordCase { "NotJson", "to nie jest JSON", true, "Błąd odczytu" },
+        RecordCase { "JsonArray", "[1,2]", true, "Błąd odczytu" },
+        RecordCase { "JsonText", "\"Ola\"", true, "Błąd odczytu" },
+        RecordCase { "TrailingGarbage", "{\"age\":\"5\"} x", true, "Błąd odczytu" },
+        RecordCase { "Empty", "", true, "Błąd odczytu" },
+        RecordCase { "StaleIdReplaced", R"({"id":999,"name":"Ola","age":"5 lat"})", false, "5 lat" },
+        RecordCase { "NullAge", R"({"age":null})", false, "Nie podano" },
+        RecordCase { "NumberAge", R"({"age":6})", false, "6" },
+        RecordCase { "LastDuplicateWins", R"({"age":"1","age":"2"})", false, "2" },
+        RecordCase { "NestedAgeKeyIgnored", R"({"x":{"age":"9"},"age":"3"})", false, "3" },
+        RecordCase { "ObjectAge", R"({"age":{"lata":5}})", false, R"({"lata":5})" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PatientListModelTest, StoredKeyOrderSurvivesTheEntryRecord)
+{
+    insert(QStringLiteral("Ola"), QStringLiteral(R"({"zeta":1,"alpha":"a","id":5,"mid":true})"));
+    load();
+    const qint64 id = role(0, PatientListModel::IdRole).toLongLong();
+    EXPECT_EQ(model->recordJson(0), QStringLiteral(R"({"zeta":1,"alpha":"a","id":%1,"mid":true})").arg(id));
+}
+
+struct StampCase {
+    const char *name;
+    const char *iso;
+    const char *shown;
+};
+
+class CreatedAtTest : public ::testing::TestWithParam<StampCase> { };
+
+TEST_P(CreatedAtTest, FormatsDayMonthYearHourMinute)
+{
+    const QDateTime now(QDate(2030, 1, 2), QTime(3, 4));
+    EXPECT_EQ(formatCreatedAt(QString::fromUtf8(GetParam().iso), now), QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stamps, CreatedAtTest,
+    ::testing::Values(StampCase { "Padded", "2024-03-05T09:07:00.000", "05.03.2024 09:07" },
+        StampCase { "Microseconds", "2024-12-31T23:59:59.123456", "31.12.2024 23:59" },
+        StampCase { "NoFraction", "2024-01-01T10:00:00", "01.01.2024 10:00" },
+        StampCase { "DateOnly", "2024-06-07", "07.06.2024 00:00" },
+        StampCase { "UnparsableIsNow", "wczoraj", "02.01.2030 03:04" },
+        StampCase { "EmptyIsNow", "", "02.01.2030 03:04" }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct InitialCase {
+    const char *name;
+    const char *patient;
+    const char *initial;
+};
+
+class InitialTest : public ::testing::TestWithParam<InitialCase> { };
+
+TEST_P(InitialTest, FirstCharacterUpperCased)
+{
+    EXPECT_EQ(nameInitial(QString::fromUtf8(GetParam().patient)), QString::fromUtf8(GetParam().initial));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, InitialTest,
+    ::testing::Values(InitialCase { "Empty", "", "?" }, InitialCase { "Lower", "anna", "A" },
+        InitialCase { "Polish", "łucja", "Ł" }, InitialCase { "CombiningAccent", "z\u0301osia", "Z\u0301" },
+        InitialCase { "Blank", " ola", " " }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PatientListModelTest, AFailedReadKeepsTheRowsAndReportsTheError)
+{
+    insert(QStringLiteral("Anna"), QStringLiteral("{}"));
+    load();
+    ASSERT_EQ(model->count(), 1);
+
+    // A data folder that is a file: the database cannot be opened.
+    DatabaseHelper::instance().close();
+    const QString notAFolder = dir.filePath(QStringLiteral("file"));
+    QFile f(notAFolder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    AppConfig::setDataDirectory(notAFolder + QStringLiteral("/sub"));
+
+    QSignalSpy failed(model.get(), &PatientListModel::loadFailed);
+    model->refreshPatients();
+    ASSERT_TRUE(failed.wait(10000));
+    EXPECT_FALSE(failed.first().first().toString().isEmpty());
+    EXPECT_FALSE(model->loading());
+    EXPECT_EQ(names(), QStringList { "Anna" });
+}
+
+TEST_F(PatientListModelTest, TheLatestRefreshWins)
+{
+    insert(QStringLiteral("Anna"), QStringLiteral("{}"));
+    QSignalSpy loaded(model.get(), &PatientListModel::loaded);
+    model->refreshPatients();
+    insert(QStringLiteral("Piotr"), QStringLiteral("{}"));
+    model->refreshPatients();
+    ASSERT_TRUE(loaded.wait(10000));
+    QTest::qWait(200);
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(model->count(), 2);
+    EXPECT_FALSE(model->loading());
+}
+
+TEST_F(PatientListModelTest, AResultForADestroyedModelIsDropped)
+{
+    for (int i = 0; i < 200; ++i)
+        insert(QStringLiteral("Dziecko %1").arg(i), QStringLiteral(R"({"age":"5"})"));
+    tester.reset();
+    model->refreshPatients();
+    model.reset();
+    // Nothing may touch the destroyed model when the read and the decoding finish.
+    QTest::qWait(500);
+    SUCCEED();
+}
+
+TEST_F(PatientListModelTest, DeleteReportsSuccessAndTheRowIsGoneAfterRefresh)
+{
+    const qint64 id = insert(QStringLiteral("Anna"), QStringLiteral("{}"));
+    insert(QStringLiteral("Piotr"), QStringLiteral("{}"));
+    load();
+    QSignalSpy deleted(model.get(), &PatientListModel::patientDeleted);
+    model->deletePatient(id);
+    ASSERT_TRUE(deleted.wait(10000));
+    EXPECT_EQ(deleted.first().first().toLongLong(), id);
+    load();
+    EXPECT_EQ(names(), QStringList { "Piotr" });
+}
+
+} // namespace
+} // namespace korvena
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
