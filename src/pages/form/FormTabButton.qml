@@ -1,0 +1,57 @@
+import QtQuick
+import Korvena
+
+// One tab of the form's strip: white when selected, translucent on the gradient otherwise.
+Rectangle {
+    id: tab
+    property int index
+    property string label
+    property string iconName
+    property bool selected: false
+    signal clicked()
+
+    objectName: "tab" + index
+    implicitWidth: row.implicitWidth + 24
+    implicitHeight: row.implicitHeight + 12
+    radius: 20
+    color: selected ? "#FFFFFF" : "#1FFFFFFF"
+    border.width: 1
+    border.color: selected ? "#FFFFFF" : "#4DFFFFFF"
+    Behavior on color { ColorAnimation { duration: 250; easing.type: Easing.OutCubic } }
+    Behavior on border.color { ColorAnimation { duration: 250; easing.type: Easing.OutCubic } }
+
+    SoftShadow {
+        z: -1
+        anchors.fill: parent
+        radius: tab.radius
+        offsetY: 4
+        blur: 10
+        color: "#26000000"
+        opacity: tab.selected ? 1 : 0
+        visible: opacity > 0
+        Behavior on opacity { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
+    }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 6
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: tab.iconName
+            size: 16
+            color: tab.selected ? "#00796B" : "#FFFFFF"
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: tab.label
+            font.family: "Roboto"
+            font.pixelSize: 12
+            font.weight: tab.selected ? Font.Bold : Font.Medium
+            color: tab.selected ? "#00796B" : "#FFFFFF"
+        }
+    }
+
+    TapHandler { onTapped: tab.clicked() }
+    HoverHandler { cursorShape: Qt.PointingHandCursor }
+}

@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Korvena
+import "Tint.js" as Tint
+import "FormLookup.js" as FormLookup
+
+// The single-choice dropdown of the sections: shows the form's value for `key`, stores the
+// chosen option's code (not its label). Nothing chosen: the hint, or else only the label.
+Item {
+    id: root
+    objectName: key.length > 0 ? "choice_" + key : ""
+
+    property FormState form: FormLookup.formOf(root)
+    property string key
+    property string label
+    property string hint
+    property string iconName
+    // [{ label: "Stopień lekki", value: "lekkie" }, ...]; ["label", "code"] pairs or plain texts also do.
+    property var options: []
+    property int radius: 12
+    property int spaceBelow: 16
+
+    readonly property var items: FormLookup.normalize(options)
+    readonly property var value: form && key.length > 0 ? form.values[key] : null
+    readonly property int selectedIndex: FormLookup.indexOfValue(items, value)
+    readonly property string shownText: selectedIndex >= 0 ? items[selectedIndex].label : hint
+    readonly property alias combo: combo
+
+    width: parent ? parent.width : implicitWidth
+    implicitWidth: 280
+    implicitHeight: 56 + spaceBelow
+
+    function choose(index) {
+        if (index < 0 || index >= items.length || !form || key.length === 0)
+            return
+        form.setValue(key, items[index].value)
+        // The form may refuse a value; show what it holds.
+        combo.currentIndex = Qt.binding(function() { return root.selectedIndex })
+    }
+
+    ComboBox {
+        id: combo
+        width: root.width
+        height: 56
+        model: root.items
+        textRole: "label"
+        valueRole: "value"
+        currentIndex: root.selectedIndex
+        displayText: root.shownText
+        font.family: "Roboto"
+        font.pixelSize: 14
+        onActivated: function(index) { root.choose(index) }
+
+        readonly property bool labelUp: root.label.length > 0 && (root.selectedIndex >= 0 || root.hint.length > 0)
+        readonly property real textX: root.iconName.length > 0 ? 48 : 16
+
+        background: Rectangle {
+            radius: root.radius
+            color: "transparent"
+            border.width: combo.activeFocus || combo.popup.visible ? 2 : 1
+            border.color: combo.activeFocus || combo.popup.visible ? Theme.primary
+                                                                  : Tint.alpha(Theme.outlineVariant, 0.7)
+        }
+
+        contentItem: Item {
+            Icon {
+                visible: root.iconName.length > 0
+                name: root.iconName
+                size: 22
+                x: 14
+                anchors.verticalCenter: parent.verticalCenter
+                color: Theme.onSurfaceVariant
+            }
+            Text {
+                objectName: "choiceLabel"
+                visible: root.label.length > 0
+                text: root.label
+                x: combo.textX
+                width: combo.width - x - 44
+                elide: Text.ElideRight
+                y: combo.labelUp ? 6 : (combo.height - height) / 2
+                font.family: "Roboto"
+                font.pixelSize: combo.labelUp ? 12 : 16
+                font.weight: combo.labelUp ? Font.Bold : Font.Normal
+                color: combo.labelUp ? Theme.primary : Theme.onSurfaceVariant
+            }
+            Text {
+                objectName: "choiceText"
+                text: combo.displayText
+                x: combo.textX
+                width: combo.width - x - 44
+                y: root.label.length > 0 ? 26 : (combo.height - height) / 2
+                elide: Text.ElideRight
+                font: combo.font
+                color: root.selectedIndex >= 0 ? Theme.onSurface : Tint.alpha(Theme.onSurfaceVariant, 0.7)
+            }
+        }
+
+        delegate: MenuItem {
+            required property int index
+            required property var modelData
+            width: ListView.view ? ListView.view.width : implicitWidth
+            text: modelData.label
+            font.family: "Roboto"
+            font.pixelSize: 14
+            font.weight: index === root.selectedIndex ? Font.Bold : Font.Normal
+            highlighted: combo.highlightedIndex === index
+        }
+    }
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import Korvena
+import "Tint.js" as Tint
+
+// A collapsed panel of method and purpose above a section or page. Content is given as children,
+// or as `contentComponent`, which is built only on the first expansion (heavy instruction views).
+Item {
+    id: root
+    property string title
+    property bool expanded: false
+    property Component contentComponent
+    default property alias content: contentColumn.data
+    property bool _built: expanded
+    onExpandedChanged: if (expanded) _built = true
+
+    width: parent ? parent.width : implicitWidth
+    implicitWidth: 400
+    implicitHeight: frame.height + 16
+
+    Rectangle {
+        id: frame
+        width: root.width
+        height: header.height + drawer.height
+        radius: 16
+        color: Tint.alpha(Theme.primary, 0.04)
+        border.width: 1.5
+        border.color: Tint.alpha(Theme.primary, 0.25)
+        clip: true
+
+        Item {
+            id: header
+            objectName: "instructionHeader"
+            width: parent.width
+            height: Math.max(56, titles.implicitHeight + 16)
+
+            TapHandler { onTapped: root.expanded = !root.expanded }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+            Rectangle {
+                id: tile
+                x: 16
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                radius: 10
+                color: Tint.alpha(Theme.primary, 0.10)
+                Icon { anchors.centerIn: parent; name: "menu_book"; size: 20; color: Theme.primary }
+            }
+            Column {
+                id: titles
+                x: tile.x + tile.width + 16
+                width: header.width - x - 56
+                anchors.verticalCenter: parent.verticalCenter
+                Text {
+                    objectName: "instructionTitle"
+                    width: parent.width
+                    text: root.title
+                    wrapMode: Text.Wrap
+                    font.family: "Roboto"
+                    font.pixelSize: 14
+                    font.weight: Font.Bold
+                    color: Theme.primary
+                }
+                Text {
+                    width: parent.width
+                    text: "Kliknij aby rozwinąć metodykę i cel badania"
+                    wrapMode: Text.Wrap
+                    font.family: "Roboto"
+                    font.pixelSize: 11
+                    color: Theme.onSurfaceVariant
+                }
+            }
+            Icon {
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                name: "expand_more"
+                size: 24
+                color: Theme.primary
+                rotation: root.expanded ? 180 : 0
+                Behavior on rotation { NumberAnimation { duration: 200 } }
+            }
+        }
+
+        Item {
+            id: drawer
+            objectName: "instructionDrawer"
+            y: header.height
+            width: parent.width
+            height: root.expanded ? inner.height : 0
+            visible: height > 0
+            clip: true
+            Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+
+            Column {
+                id: inner
+                width: parent.width
+                Rectangle { width: parent.width; height: 1; color: Tint.alpha(Theme.primary, 0.15) }
+                Item { width: 1; height: 12 }
+                Column {
+                    id: contentColumn
+                    objectName: "instructionContent"
+                    x: 16
+                    width: parent.width - 32
+                    Loader {
+                        width: parent.width
+                        active: root.contentComponent !== null && root._built
+                        sourceComponent: root.contentComponent
+                    }
+                }
+                Item { width: 1; height: 16 }
+            }
+        }
+    }
+}
