@@ -280,6 +280,7 @@ Page {
                             required property int index
                             required property var modelData
                             readonly property var box: stripArea.layout.boxes[index]
+                            tabIndex: index
                             x: box.x
                             y: box.y
                             width: box.width

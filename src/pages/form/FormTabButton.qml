@@ -4,13 +4,13 @@ import Korvena
 // One tab of the form's strip: white when selected, translucent on the gradient otherwise.
 Rectangle {
     id: tab
-    property int index
+    property int tabIndex
     property string label
     property string iconName
     property bool selected: false
     signal clicked()
 
-    objectName: "tab" + index
+    objectName: "tab" + tabIndex
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 12
     radius: 20
