@@ -13,6 +13,7 @@ Page {
     background: Rectangle { color: Theme.surface }
 
     readonly property alias patients: patients
+    readonly property alias deleteDialog: deleteDialog
     property string searchText: ""
     // The stack this page pushes onto, and the item it pushed from while the form is open.
     property StackView stack: null
@@ -98,6 +99,11 @@ Page {
         reuseItems: true
         cacheBuffer: 320
         model: patients.loading ? null : patients
+        // No current entry: a current item would take the focus from the search field on
+        // every keystroke that changes the rows.
+        currentIndex: -1
+        keyNavigationEnabled: false
+        onCountChanged: currentIndex = -1
         ScrollBar.vertical: ScrollBar {
             topPadding: headerBar.height
         }

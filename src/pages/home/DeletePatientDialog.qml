@@ -21,14 +21,14 @@ Dialog {
 
     modal: true
     anchors.centerIn: parent
-    width: Math.min(460, (parent ? parent.width : 460) - 48)
+    width: 460
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Potwierdzenie usunięcia"
     font.family: "Roboto"
 
     Label {
         objectName: "deleteDialogText"
-        width: dialog.availableWidth
+        width: Math.max(0, dialog.width - dialog.leftPadding - dialog.rightPadding)
         wrapMode: Text.Wrap
         text: "Czy na pewno chcesz usunąć diagnozę dla dziecka: " + dialog.patientName
               + "? Zmiana jest nieodwracalna."
@@ -36,8 +36,13 @@ Dialog {
         color: Theme.onSurfaceVariant
     }
 
-    footer: DialogButtonBox {
-        alignment: Qt.AlignRight
+    footer: Item {
+        implicitHeight: 64
+        Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
         Button {
             objectName: "deleteCancelButton"
             flat: true
@@ -70,6 +75,7 @@ Dialog {
                 dialog.close()
                 dialog.confirmed(id)
             }
+        }
         }
     }
 }
