@@ -1,0 +1,82 @@
+import QtQuick
+import Korvena
+import "../../../widgets/FormLookup.js" as FormLookup
+
+// Pregnancy and birth: five fields with their clinical notes, the kind of delivery, Apgar and week.
+DiagnosticCard {
+    id: section
+    objectName: "pregnancySection"
+
+    // The page's form, found through the ancestors unless handed in.
+    property FormState form: FormLookup.formOf(section)
+
+    readonly property var fields: [
+        { label: "Przebieg ciąży (powikłania, infekcje, leki)", hint: "np. Ciąża zagrożona, przyjmowane leki podtrzymujące...", fieldKey: "ciąża", key: "pregnancy",
+          info: "Infekcje i powikłania mogą zaburzać wczesną neurogenezę i rozwój struktur podkorowych mózgu." },
+        { label: "Aktywność fizyczna matki w ciąży i dobrostan płodu", hint: "np. Kobieta młoda, bardzo wysportowana, tkanki i płód silnie natlenione...", fieldKey: "aktywnosc_matki", key: "activity",
+          info: "Wysoka aktywność fizyczna matki poprawia przepływy łożyskowe. Dziecko otrzymuje optymalną dawkę tlenu, co stymuluje prawidłowy rozwój układu przedsionkowego poprzez ruchy matki." },
+        { label: "Przewlekły stres matki / Sytuacja rodzinna", hint: "np. Silny stres emocjonalny z powodu sytuacji losowej w II trymestrze...", fieldKey: "stres_matki", key: "stress",
+          info: "Długotrwały wyrzut kortyzolu (hormonu stresu) u matki uszkadza barierę łożyskową, wpływając na nadreaktywność osi HPA u dziecka. Skutkuje to późniejszą obronnością sensoryczną i stanami lękowymi." },
+        { label: "Używki w trakcie ciąży", hint: "np. Neguje stosowanie tytoniu i alkoholu...", fieldKey: "używki", key: "substances",
+          info: "Substancje toksyczne destabilizują neuroprzekaźniki, bezpośrednio wywołując dysfunkcje modulacji sensorycznej (np. FASD)." },
+        { label: "Przebieg porodu (tydzień, rodzaj, punkty Apgar)", hint: "np. Poród o czasie, siłami natury, 10 pkt Apgar...", fieldKey: "poród", key: "delivery",
+          info: "Cesarskie cięcie pozbawia dziecko uścisku kanału rodnego (brak silnego bodźca proprioceptywnego na start), co często skutkuje nadwrażliwością dotykową." }
+    ]
+    readonly property var birthTypes: [
+        { label: "Siłami natury", value: "Siłami natury" },
+        { label: "Cięcie cesarskie", value: "Cięcie cesarskie" },
+        { label: "Zabiegowy (Próżnociąg / Kleszcze)", value: "Próżnociąg / Kleszcze" }
+    ]
+
+    title: "WYWIAD OKOŁOPORODOWY"
+    iconName: "pregnant_woman"
+
+    Repeater {
+        model: section.fields
+        delegate: Column {
+            required property var modelData
+            width: parent ? parent.width : 0
+            InfoTextField {
+                key: modelData.key
+                label: modelData.label
+                hint: modelData.hint
+                fieldKey: modelData.fieldKey
+                info: modelData.info
+            }
+            Item { width: 1; height: 4 }
+        }
+    }
+
+    Text {
+        text: "Rodzaj porodu"
+        font.family: "Roboto"
+        font.pixelSize: 14
+        font.bold: true
+        color: Theme.onSurface
+    }
+    Item { width: 1; height: 8 }
+    ChoiceField {
+        key: "birthType"
+        iconName: "child_friendly"
+        radius: 12
+        options: section.birthTypes
+        spaceBelow: 20
+    }
+
+    Row {
+        width: parent.width
+        spacing: 16
+        NumberField {
+            width: (parent.width - 16) / 2
+            key: "apgarScore"
+            label: "Punkty Apgar (1-10)"
+            iconName: "favorite"
+        }
+        NumberField {
+            width: (parent.width - 16) / 2
+            key: "prematurityWeeks"
+            label: "Tydzień urodzenia"
+            iconName: "calendar_today"
+        }
+    }
+}

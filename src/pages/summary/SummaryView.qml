@@ -1,0 +1,250 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Korvena
+import "SummaryRows.js" as Rows
+import "../../widgets/Tint.js" as Tint
+
+// The last page of the form: the digest of the record, the engine's hypotheses, the notebook,
+// and the save and PDF buttons. The notebook lives in `controller`; a host that rebuilds this
+// view can hand in its own controller to keep it.
+Item {
+    id: view
+    objectName: "summaryView"
+
+    property FormState form
+    property bool isExistingPatient: false
+    property SummaryController controller: ownController
+    readonly property alias saveDialog: saveDialog
+
+    // The diagnosis is stored: the form closes with the result true.
+    signal saved()
+
+    readonly property var values: form ? form.values : ({})
+
+    SummaryController {
+        id: ownController
+        form: view.form
+        isExistingPatient: view.isExistingPatient
+    }
+
+    Connections {
+        target: view.controller
+        function onSaved() { view.saved() }
+        function onSaveDialogRequested(name) { view.openSaveDialog(name) }
+    }
+
+    function openSaveDialog(name) {
+        const folder = String(saveDialog.currentFolder)
+        saveDialog.selectedFile = folder.length > 0 ? folder.replace(/\/$/, "") + "/" + name : name
+        saveDialog.open()
+    }
+
+    FileDialog {
+        id: saveDialog
+        objectName: "pdfSaveDialog"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["Dokument PDF (*.pdf)"]
+        defaultSuffix: "pdf"
+        onAccepted: view.controller.exportPdfTo(selectedFile)
+        onRejected: view.controller.cancelPdf()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Header: name, age and today's date.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: headerColumn.implicitHeight + 28
+            color: Tint.alpha(Theme.primary, 0.06)
+            Column {
+                id: headerColumn
+                x: 20
+                y: 14
+                width: parent.width - 40
+                spacing: 2
+                Text {
+                    objectName: "summaryName"
+                    width: parent.width
+                    elide: Text.ElideRight
+                    text: view.values.name === null || view.values.name === undefined ? "—" : view.values.name
+                    font.family: "Roboto"
+                    font.pixelSize: 22
+                    font.bold: true
+                    color: Theme.primary
+                }
+                Text {
+                    objectName: "summaryAgeLine"
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: "Wiek: " + (view.values.age === null || view.values.age === undefined ? "—" : view.values.age)
+                          + "  •  Data: " + Rows.formatToday(new Date())
+                    font.family: "Roboto"
+                    font.pixelSize: 12
+                    color: Theme.onSurface
+                }
+            }
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "summaryScroller"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: content.implicitHeight + 16
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            Column {
+                id: content
+                x: 16
+                y: 8
+                width: scroller.width - 32
+
+                Repeater {
+                    model: Rows.sections
+                    delegate: Column {
+                        required property var modelData
+                        width: content.width
+                        SummarySectionHeader { title: modelData.title; iconName: modelData.icon }
+                        Repeater {
+                            model: modelData.rows
+                            delegate: SummaryDataRow {
+                                required property var modelData
+                                label: modelData[0]
+                                recordKey: modelData[1]
+                                value: view.values[modelData[1]]
+                            }
+                        }
+                    }
+                }
+
+                SummarySectionHeader { title: "Automatyczne Hipotezy Diagnostyczne (ICD/DSM)"; iconName: "memory" }
+                Text {
+                    objectName: "noHypothesesText"
+                    visible: view.controller.hypotheses.length === 0
+                    width: content.width
+                    wrapMode: Text.Wrap
+                    text: "Brak wystarczających danych do wygenerowania hipotez."
+                    font.family: "Roboto"
+                    font.pixelSize: 14
+                    font.italic: true
+                    color: Theme.onSurface
+                }
+                Repeater {
+                    model: view.controller.hypotheses
+                    delegate: HypothesisCard {
+                        required property var modelData
+                        width: content.width
+                        hypothesis: modelData
+                    }
+                }
+
+                SummarySectionHeader { title: "Notatnik Terapeuty i Wnioski"; iconName: "assignment" }
+                Item { width: 1; height: 12 }
+                TherapistNotesSection {
+                    notebook: view.controller
+                }
+                Item { width: 1; height: 32 }
+            }
+        }
+
+        // Bottom bar: PDF (one part) and save (two parts), 12 apart.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 48 + 20
+            color: Theme.surface
+            Row {
+                id: buttons
+                x: 16
+                y: 10
+                width: parent.width - 32
+                spacing: 12
+                readonly property real unit: (width - 12) / 3
+
+                Button {
+                    objectName: "pdfButton"
+                    width: buttons.unit
+                    height: 48
+                    flat: true
+                    enabled: !view.controller.generatingPdf
+                    onClicked: view.controller.pobierzPdf()
+                    background: Rectangle {
+                        radius: 20
+                        color: "transparent"
+                        border.width: 1
+                        border.color: Theme.primary
+                        opacity: parent.enabled ? 1 : 0.5
+                    }
+                    contentItem: Row {
+                        spacing: 8
+                        anchors.centerIn: parent
+                        BusyIndicator {
+                            objectName: "pdfSpinner"
+                            visible: view.controller.generatingPdf
+                            running: visible
+                            width: 16; height: 16
+                            padding: 0
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Icon {
+                            visible: !view.controller.generatingPdf
+                            name: "download"; size: 18; color: Theme.primary
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text {
+                            text: "Pobierz PDF"
+                            anchors.verticalCenter: parent.verticalCenter
+                            font.family: "Roboto"; font.pixelSize: 14; font.weight: Font.Medium
+                            color: Theme.primary
+                        }
+                    }
+                }
+
+                Button {
+                    objectName: "saveButton"
+                    width: buttons.unit * 2
+                    height: 48
+                    enabled: !view.controller.saving
+                    onClicked: view.controller.zapiszWBazie()
+                    background: Rectangle {
+                        radius: 20
+                        color: Theme.primary
+                        opacity: parent.enabled ? 1 : 0.6
+                    }
+                    contentItem: Row {
+                        spacing: 8
+                        anchors.centerIn: parent
+                        BusyIndicator {
+                            objectName: "saveSpinner"
+                            visible: view.controller.saving
+                            running: visible
+                            width: 16; height: 16
+                            padding: 0
+                            Material.accent: "white"
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Icon {
+                            visible: !view.controller.saving
+                            name: "save"; size: 18; color: "white"
+                            anchors.verticalCenter: parent.verticalCenter
+                        }
+                        Text {
+                            objectName: "saveButtonText"
+                            text: view.controller.isExistingPatient ? "Aktualizuj Diagnozę" : "Zapisz w Bazie"
+                            anchors.verticalCenter: parent.verticalCenter
+                            font.family: "Roboto"; font.pixelSize: 14; font.weight: Font.Medium
+                            color: "white"
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

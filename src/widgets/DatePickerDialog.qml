@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Korvena
+import "Tint.js" as Tint
+
+// A modal date picker on MonthGrid: only days between `minimumDate` and `maximumDate` can be
+// picked; "OK" hands the chosen day to `picked`, "Anuluj" changes nothing.
+Dialog {
+    id: dialog
+    objectName: "datePickerDialog"
+
+    property date initialDate: new Date()
+    property date minimumDate: new Date(2000, 0, 1)
+    property date maximumDate: new Date()
+    // The day shown as chosen (local midnight).
+    property date selectedDate: initialDate
+    property int shownYear: selectedDate.getFullYear()
+    property int shownMonth: selectedDate.getMonth()
+
+    signal picked(date date)
+
+    modal: true
+    padding: 16
+    anchors.centerIn: parent ? Overlay.overlay : undefined
+    parent: Overlay.overlay
+    width: 340
+
+    function dayNumber(d) { return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate() }
+    function isSelectable(d) {
+        const n = dayNumber(d)
+        return n >= dayNumber(minimumDate) && n <= dayNumber(maximumDate)
+    }
+    function clamp(d) {
+        if (dayNumber(d) < dayNumber(minimumDate)) return new Date(minimumDate.getFullYear(), minimumDate.getMonth(), minimumDate.getDate())
+        if (dayNumber(d) > dayNumber(maximumDate)) return new Date(maximumDate.getFullYear(), maximumDate.getMonth(), maximumDate.getDate())
+        return new Date(d.getFullYear(), d.getMonth(), d.getDate())
+    }
+    function showMonth(year, month) {
+        const first = minimumDate.getFullYear() * 12 + minimumDate.getMonth()
+        const last = maximumDate.getFullYear() * 12 + maximumDate.getMonth()
+        const m = Math.max(first, Math.min(last, year * 12 + month))
+        shownYear = Math.floor(m / 12)
+        shownMonth = m % 12
+    }
+    // A tap on a day: refused outside the limits.
+    function choose(year, month, day) {
+        const d = new Date(year, month, day)
+        if (!isSelectable(d))
+            return false
+        selectedDate = d
+        return true
+    }
+    function pad(n) { return n < 10 ? "0" + n : "" + n }
+
+    onAboutToShow: {
+        selectedDate = clamp(initialDate)
+        showMonth(selectedDate.getFullYear(), selectedDate.getMonth())
+    }
+
+    header: Label {
+        padding: 16
+        text: dialog.pad(dialog.selectedDate.getDate()) + "-" + dialog.pad(dialog.selectedDate.getMonth() + 1)
+              + "-" + dialog.selectedDate.getFullYear()
+        objectName: "pickerSelectedText"
+        font.family: "Roboto"
+        font.pixelSize: 24
+        font.bold: true
+        color: Theme.primary
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            ToolButton {
+                objectName: "pickerPrevMonth"
+                enabled: dialog.shownYear * 12 + dialog.shownMonth
+                         > dialog.minimumDate.getFullYear() * 12 + dialog.minimumDate.getMonth()
+                contentItem: Icon { name: "chevron_left"; color: Theme.onSurface; opacity: parent.enabled ? 1 : 0.3 }
+                onClicked: dialog.showMonth(dialog.shownYear, dialog.shownMonth - 1)
+            }
+            Label {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: grid.title
+                font.family: "Roboto"
+                font.pixelSize: 15
+                font.bold: true
+                color: Theme.onSurface
+            }
+            ComboBox {
+                id: yearBox
+                objectName: "pickerYear"
+                Layout.preferredWidth: 100
+                model: {
+                    const years = []
+                    for (let y = dialog.maximumDate.getFullYear(); y >= dialog.minimumDate.getFullYear(); --y)
+                        years.push(y)
+                    return years
+                }
+                currentIndex: dialog.maximumDate.getFullYear() - dialog.shownYear
+                onActivated: function(index) { dialog.showMonth(model[index], dialog.shownMonth) }
+            }
+            ToolButton {
+                objectName: "pickerNextMonth"
+                enabled: dialog.shownYear * 12 + dialog.shownMonth
+                         < dialog.maximumDate.getFullYear() * 12 + dialog.maximumDate.getMonth()
+                contentItem: Icon { name: "chevron_right"; color: Theme.onSurface; opacity: parent.enabled ? 1 : 0.3 }
+                onClicked: dialog.showMonth(dialog.shownYear, dialog.shownMonth + 1)
+            }
+        }
+
+        DayOfWeekRow {
+            Layout.fillWidth: true
+            locale: grid.locale
+            delegate: Label {
+                required property var model
+                text: model.shortName
+                horizontalAlignment: Text.AlignHCenter
+                font.family: "Roboto"
+                font.pixelSize: 12
+                color: Theme.onSurfaceVariant
+            }
+        }
+
+        MonthGrid {
+            id: grid
+            objectName: "pickerGrid"
+            Layout.fillWidth: true
+            month: dialog.shownMonth
+            year: dialog.shownYear
+            locale: Qt.locale("pl_PL")
+
+            delegate: Rectangle {
+                id: cell
+                required property var model
+                readonly property int day: model.day
+                readonly property int month: model.month
+                readonly property int year: model.year
+                readonly property bool inMonth: month === grid.month
+                readonly property bool selectable: dialog.isSelectable(new Date(year, month, day))
+                readonly property bool selected: year === dialog.selectedDate.getFullYear()
+                                                 && month === dialog.selectedDate.getMonth()
+                                                 && day === dialog.selectedDate.getDate()
+                objectName: inMonth ? "pickerDay_" + day : ""
+                implicitWidth: 36
+                implicitHeight: 36
+                radius: 18
+                color: selected ? Theme.primary : "transparent"
+                opacity: inMonth ? (selectable ? 1 : 0.3) : 0
+                Text {
+                    anchors.centerIn: parent
+                    text: cell.day
+                    font.family: "Roboto"
+                    font.pixelSize: 14
+                    color: cell.selected ? Theme.onPrimary : Theme.onSurface
+                }
+                TapHandler {
+                    enabled: cell.inMonth && cell.selectable
+                    onTapped: dialog.choose(cell.year, cell.month, cell.day)
+                }
+            }
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "pickerCancel"
+            text: "Anuluj"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+        Button {
+            objectName: "pickerOk"
+            text: "OK"
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+
+    onAccepted: picked(new Date(selectedDate.getFullYear(), selectedDate.getMonth(), selectedDate.getDate()))
+}
