@@ -254,8 +254,11 @@ Popup {
             height: Math.max(48, implicitHeight)
             flat: true
             text: "Anuluj"
+            font.capitalization: Font.MixedCase
+            font.pixelSize: 14
             Material.foreground: Theme.primary
             background: Rectangle {
+                implicitHeight: 48
                 radius: 12
                 color: cancelButton.down ? Tint.alpha(Theme.primary, 0.12)
                                          : (cancelButton.hovered ? Tint.alpha(Theme.primary, 0.06) : "transparent")

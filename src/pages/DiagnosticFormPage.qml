@@ -395,6 +395,10 @@ Page {
         anchors.centerIn: parent
         modal: true
         width: Math.min(400, (parent ? parent.width : 400) - 48)
+        Material.theme: Theme.dark ? Material.Dark : Material.Light
+        Material.background: Theme.surface
+        Material.accent: Theme.primary
+        Material.foreground: Theme.onSurface
         contentItem: Text {
             objectName: "exitQuestion"
             text: "Czy na pewno chcesz wyjść bez zapisywania?"
@@ -407,12 +411,14 @@ Page {
                 objectName: "exitCancel"
                 text: "Anuluj"
                 flat: true
+                font.capitalization: Font.MixedCase
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             Button {
                 objectName: "exitConfirm"
                 text: "Wyjdź"
                 flat: true
+                font.capitalization: Font.MixedCase
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
