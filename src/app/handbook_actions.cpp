@@ -32,7 +32,10 @@ void watch(HandbookActions *owner, QFuture<HandbookOutcome> future)
 
 } // namespace
 
-HandbookActions::HandbookActions(QObject *parent) : QObject(parent) {}
+HandbookActions::HandbookActions(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void HandbookActions::openInBrowser()
 {

@@ -40,8 +40,8 @@ window.addEventListener('load', function () {
 )js");
 
 QMutex seamMutex;
-QString assetRoot;       // empty: the application's resources
-QString outputOverride;  // empty: the user's temporary folder
+QString assetRoot; // empty: the application's resources
+QString outputOverride; // empty: the user's temporary folder
 HandbookPdfGenerator::FileOpener opener;
 
 struct Settings {
@@ -82,7 +82,7 @@ bool prepareFrom(const QString &root, QString *html, QString *error)
         if (!readAsset(root, HandbookPdfGenerator::imagePrefix + name, &image))
             continue; // a missing picture leaves its reference; the text is still worth having
         text.replace(HandbookPdfGenerator::imagePrefix + name,
-                     QStringLiteral("data:image/png;base64,") + QString::fromLatin1(image.toBase64()));
+            QStringLiteral("data:image/png;base64,") + QString::fromLatin1(image.toBase64()));
     }
     *html = std::move(text);
     return true;
@@ -146,24 +146,25 @@ const QString browserNotStarted = QStringLiteral("nie udało się uruchomić prz
 
 // Writing runs on the pool; opening the file goes back to the application's thread, which owns
 // the desktop services, and happens even when the page that asked has gone.
-QFuture<HandbookOutcome> run(const QString &fileName, bool forPrint,
-                             std::function<HandbookOutcome(const Written &)> finish)
+QFuture<HandbookOutcome> run(
+    const QString &fileName, bool forPrint, std::function<HandbookOutcome(const Written &)> finish)
 {
     const Settings settings = currentSettings();
-    return QtConcurrent::run([settings, fileName, forPrint] { return writeCopy(settings, fileName, forPrint); })
-        .then(QCoreApplication::instance(), [finish = std::move(finish)](const Written &written) {
-            return finish(written);
-        });
+    return QtConcurrent::run([settings, fileName, forPrint] {
+        return writeCopy(settings, fileName, forPrint);
+    }).then(QCoreApplication::instance(), [finish = std::move(finish)](const Written &written) {
+        return finish(written);
+    });
 }
 
 } // namespace
 
 QStringList HandbookPdfGenerator::imageNames()
 {
-    return { QStringLiteral("vestibular.png"),     QStringLiteral("tactile.png"),
-             QStringLiteral("motor_skills.png"),   QStringLiteral("cerebellum.png"),
-             QStringLiteral("gait_mechanics.png"), QStringLiteral("child_psychiatry.png"),
-             QStringLiteral("oral_reflex.png") };
+    return { QStringLiteral("vestibular.png"), QStringLiteral("tactile.png"),
+        QStringLiteral("motor_skills.png"), QStringLiteral("cerebellum.png"),
+        QStringLiteral("gait_mechanics.png"), QStringLiteral("child_psychiatry.png"),
+        QStringLiteral("oral_reflex.png") };
 }
 
 bool HandbookPdfGenerator::prepareHtml(QString *html, QString *error)
@@ -206,7 +207,8 @@ QFuture<HandbookOutcome> HandbookPdfGenerator::generateAndPrint()
             return failure(prefix, browserNotStarted);
         HandbookOutcome out;
         out.kind = HandbookOutcome::Kind::Success;
-        out.message = QStringLiteral("📄 Otwarto podręcznik w przeglądarce. Użyj \"Drukuj -> Zapisz jako PDF\".");
+        out.message
+            = QStringLiteral("📄 Otwarto podręcznik w przeglądarce. Użyj \"Drukuj -> Zapisz jako PDF\".");
         out.durationMs = 8000;
         out.path = written.path;
         return out;
