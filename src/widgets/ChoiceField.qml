@@ -43,6 +43,8 @@ Item {
         id: combo
         width: root.width
         height: 56
+        topInset: 0
+        bottomInset: 0
         model: root.items
         textRole: "label"
         valueRole: "value"

@@ -17,6 +17,21 @@ Item {
         }
     }
 
+    Component {
+        id: windowComponent
+        ApplicationWindow {
+            width: 800
+            height: 600
+            visible: true
+            property alias stack: windowStack
+            StackView {
+                id: windowStack
+                anchors.fill: parent
+                initialItem: Item {}
+            }
+        }
+    }
+
     TestCase {
         name: "DiagnosticFormPage"
         when: windowShown
@@ -183,6 +198,29 @@ Item {
             tryCompare(t.page.exitDialog, "opened", true)
             mouseClick(named(t.page.exitDialog.footer, "exitCancel"))
             tryCompare(t.page.exitDialog, "visible", false)
+        }
+
+        function test_closing_the_real_window_asks_after_a_change() {
+            const win = createTemporaryObject(windowComponent, root)
+            tryCompare(win, "visible", true)
+            const page = win.stack.push("qrc:/Korvena/pages/DiagnosticFormPage.qml", { initialRecord: null },
+                                        StackView.Immediate)
+            page.form.setValue("name", "Ola")
+            win.close()
+            compare(win.visible, true)
+            tryCompare(page.exitDialog, "opened", true)
+            mouseClick(named(page.exitDialog.footer, "exitConfirm"))
+            tryCompare(win, "visible", false)
+        }
+
+        function test_closing_the_real_window_unchanged_closes() {
+            const win = createTemporaryObject(windowComponent, root)
+            tryCompare(win, "visible", true)
+            const page = win.stack.push("qrc:/Korvena/pages/DiagnosticFormPage.qml", { initialRecord: { id: 2, name: "A" } },
+                                        StackView.Immediate)
+            win.close()
+            compare(win.visible, false)
+            compare(page.exitDialog.visible, false)
         }
 
         function test_saved_form_closes_without_question() {

@@ -219,6 +219,13 @@ Item {
             compare(canvas.height, 216)
         }
 
+        function test_drawing_canvas_reads_packaged_assets() {
+            ignoreWarning(new RegExp("Cannot open: qrc:/assets/images/no_such_picture.png"))
+            const canvas = createTemporaryObject(canvasComponent, root, { source: "assets/images/no_such_picture.png" })
+            compare(String(canvas.imageUrl), "qrc:/assets/images/no_such_picture.png")
+            tryCompare(canvas.image, "status", Image.Error)
+        }
+
         function test_warning_message_wraps_under_itself() {
             const w = createTemporaryObject(warningMessageComponent, root, {
                 text: "⚠️ Przeciwwskazanie do standardowej terapii SI ze względu na głębokie deficyty poznawcze i brak intencjonalnej współpracy."

@@ -11,7 +11,7 @@ Item {
     readonly property alias image: image
 
     readonly property url imageUrl: source.length === 0 ? ""
-        : (source.indexOf(":") >= 0 ? source : "qrc:/korvena/" + source)
+        : (source.indexOf(":") >= 0 ? source : "qrc:/" + source)
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 300
