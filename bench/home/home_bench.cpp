@@ -32,17 +32,23 @@ namespace {
 
 constexpr int kRows = 10000;
 
-// Runs the event loop until `done` holds or 30 s pass.
+// Runs the event loop until `done` holds or 30 s pass; sleeps between checks so the
+// benchmark's own thread does not take a core from the workers it waits for.
 template <typename Pred> bool spinUntil(Pred done)
 {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
     QElapsedTimer t;
     t.start();
-    while (!done()) {
-        if (t.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-    }
-    return true;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || t.elapsed() > 30000)
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+    return done();
 }
 
 void BM_Floor_StorageRead(benchmark::State &state)
