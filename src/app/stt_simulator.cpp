@@ -129,6 +129,7 @@ QObject *SttSimulator::showSttDialog(
         return nullptr;
     }
     sheet->setParent(window->contentItem());
+    QJSEngine::setObjectOwnership(sheet, QJSEngine::CppOwnership);
     // The sheet lives only while shown: its timers go with it.
     connect(sheet, SIGNAL(closed()), sheet, SLOT(deleteLater()));
     m_sheet = sheet;

@@ -31,6 +31,12 @@ Page {
     background: Rectangle { color: Theme.surface }
 
     FormState { id: formState }
+    // Lives with the form, not with the summary page: the notebook survives a visit to another page.
+    SummaryController {
+        id: summaryController
+        form: formState
+        isExistingPatient: page.isExistingPatient
+    }
     FormPageTable { id: table }
 
     Component.onCompleted: {
@@ -47,7 +53,8 @@ Page {
     function showPage(index) {
         if (index === table.summaryIndex)
             pageLoader.setSource(Qt.resolvedUrl("SummaryPage.qml"),
-                                 { form: formState, isExistingPatient: page.isExistingPatient })
+                                 { form: formState, isExistingPatient: page.isExistingPatient,
+                                   controller: summaryController })
         else
             pageLoader.setSource(Qt.resolvedUrl("form/FormPageView.qml"),
                                  { pageIndex: index, page: table.pages[index],
@@ -302,6 +309,10 @@ Page {
         anchors.top: header.bottom
         anchors.bottom: bottomBar.top
         width: parent.width
+    }
+    Connections {
+        target: summaryController
+        function onSaved() { page.closeAfterSave() }
     }
 
     Item {

@@ -1,19 +1,25 @@
 import QtQuick
-import QtQuick.Controls
 import Korvena
 
-// The form's last page. Placeholder until the digest, engine and saving arrive: it receives the
-// live form (serialize it when shown) and whether the record is a stored one.
+// The form's last page: the summary view over the live form. The form page hands in its own
+// controller so the notebook outlives this page; saving closes the form through it.
 Item {
     id: root
     objectName: "summaryPage"
     property FormState form
     property bool isExistingPatient: false
+    property SummaryController controller: null
 
-    Text {
-        anchors.centerIn: parent
-        text: "Podsumowanie"
-        font: Theme.titleLarge
-        color: Theme.onSurface
+    SummaryView {
+        id: view
+        anchors.fill: parent
+        form: root.form
+        isExistingPatient: root.isExistingPatient
+    }
+    Binding {
+        target: view
+        property: "controller"
+        value: root.controller
+        when: root.controller !== null
     }
 }

@@ -134,6 +134,24 @@ Item {
             compare(named(t.page.pageItem, "pageInstruction").expanded, false)
         }
 
+        function test_interview_sections_bind_to_the_page_form() {
+            const t = open({ id: 4, name: "Ewa Lis" })
+            const section = named(t.page.pageItem, "patientDataSection")
+            verify(section)
+            compare(section.form, t.page.form)
+        }
+
+        function test_notebook_survives_another_page() {
+            const t = open()
+            mouseClick(tab(t.page, 8))
+            const view = named(t.page.pageItem, "summaryView")
+            verify(view)
+            view.controller.setNote("clinicalConclusions", "Wnioski z badania")
+            mouseClick(tab(t.page, 3))
+            mouseClick(tab(t.page, 8))
+            compare(named(t.page.pageItem, "summaryView").controller.note("clinicalConclusions"), "Wnioski z badania")
+        }
+
         function test_values_stay_when_pages_change() {
             const t = open()
             t.page.form.setValue("name", "Ola")

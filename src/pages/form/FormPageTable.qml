@@ -11,8 +11,10 @@ QtObject {
             step1: "Aktywne odruchy (np. Moro, ATOS): zaplanuj ćwiczenia integrujące odruchy przed pracą nad funkcjami wyższymi. Oceniaj postęp co 6–8 tygodni i modyfikuj program ćwiczeń domowych.",
             step2: "Problemy z uchem środkowym: skieruj dziecko na konsultację laryngologiczną i badanie audiologiczne. Stymulację przedsionkową dawkuj ostrożnie do czasu wyjaśnienia stanu ucha.",
             sections: [
-                // "modules/interview/sections/PatientDataSection.qml",
-                // PregnancySection, DevelopmentSection, ClinicalPsychosexualDevelopmentSection
+                "modules/general_interview/sections/PatientDataSection.qml",
+                "modules/general_interview/sections/PregnancySection.qml",
+                "modules/general_interview/sections/DevelopmentSection.qml",
+                "modules/general_interview/sections/ClinicalPsychosexualDevelopmentSection.qml"
             ]
         },
         {
