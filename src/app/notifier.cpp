@@ -15,10 +15,12 @@ Notifier *Notifier::create(QQmlEngine *, QJSEngine *)
     return n;
 }
 
-void Notifier::post(const QString &text, bool error)
+void Notifier::post(const QString &text, bool error, const QColor &color, int durationMs)
 {
     m_text = text;
     m_error = error;
+    m_color = color;
+    m_duration = durationMs > 0 ? durationMs : 4000;
     ++m_count;
     emit posted(text, error);
 }

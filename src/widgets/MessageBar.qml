@@ -12,7 +12,8 @@ Rectangle {
     width: Math.min(label.implicitWidth + 48, (parent ? parent.width : 600) - 48)
     height: label.implicitHeight + 28
     radius: 8
-    color: error ? Theme.errorBar : Theme.successBar
+    property color customColor: "transparent"
+    color: customColor.a > 0 ? customColor : (error ? Theme.errorBar : Theme.successBar)
     opacity: 0
     visible: opacity > 0
     z: 1000
@@ -44,6 +45,8 @@ Rectangle {
         function onPosted(text, error) {
             bar.text = text
             bar.error = error
+            bar.customColor = Notifier.hasColor ? Notifier.color : "transparent"
+            hideTimer.interval = Notifier.duration
             bar.opacity = 1
             hideTimer.restart()
         }

@@ -303,7 +303,7 @@ Item {
             mouseClick(findByName(page, "handbookButton"))
             tryCompare(stack, "busy", false)
             compare(stack.currentItem.objectName, "handbookReaderPage")
-            compare(stack.currentItem.title, "Podręcznik Diagnosty")
+            compare(stack.currentItem.title, "Pełny Podręcznik Diagnosty")
             TestSupport.insertPatient("Nowe Dziecko", "{}")
             mouseClick(findByName(stack.currentItem, "backButton"))
             tryCompare(stack, "busy", false)

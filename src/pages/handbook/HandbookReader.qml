@@ -23,10 +23,8 @@ Page {
         id: handbookActions
         onLoaded: page.isLoading = false
         onMessageReady: function(text, error, durationMs) {
-            if (error)
-                Notifier.showError(text)
-            else
-                Notifier.showSuccess(text)
+            // Failures in red accent, confirmations in teal, each for its own time.
+            Notifier.show(text, error, error ? page.redAccent : "#009688", durationMs)
         }
     }
 
