@@ -4,7 +4,10 @@
 #include "core/services/auth_service.h"
 #include "startup.h"
 
+#include <QCoreApplication>
 #include <QTest>
+
+#include <algorithm>
 
 WindowDriver::WindowDriver() = default;
 
@@ -63,12 +66,39 @@ QString WindowDriver::gatePage() const
     return kids.isEmpty() ? QString() : kids.first()->objectName();
 }
 
+// Scrolls every flickable around the item so that the item is in view, as a user would.
+static void ensureVisible(QQuickItem *item)
+{
+    for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable"))
+            continue;
+        auto *content = p->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            continue;
+        const QPointF top = item->mapToItem(content, QPointF(0, 0));
+        const qreal viewH = p->height();
+        const qreal contentH = p->property("contentHeight").toReal();
+        const qreal y = p->property("contentY").toReal();
+        if (top.y() < y || top.y() + item->height() > y + viewH) {
+            const qreal target = std::clamp(top.y() - viewH / 3, 0.0, std::max(0.0, contentH - viewH));
+            p->setProperty("contentY", target);
+        }
+    }
+}
+
 bool WindowDriver::click(const QString &objectName)
 {
     QQuickItem *item = find(objectName);
     if (!item || !item->isEnabled())
         return false;
+    // A page still sliding in would take the click somewhere else.
+    if (auto *stack = m_window->findChild<QObject *>(QStringLiteral("rootStack")))
+        QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+    ensureVisible(item);
+    QCoreApplication::processEvents();
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    if (qEnvironmentVariableIsSet("KORVENA_E2E_TRACE"))
+        qDebug() << "click" << objectName << centre << m_window->size();
     QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
 }

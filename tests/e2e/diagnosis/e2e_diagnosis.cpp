@@ -27,9 +27,26 @@ class DiagnosisJourney : public QObject {
     Q_OBJECT
 
     // Polish letters need the text of the event, not a key code.
+    static QQuickItem *textInputIn(QQuickItem *item)
+    {
+        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = textInputIn(child))
+                return found;
+        }
+        return nullptr;
+    }
+
     void typeText(const QString &objectName, const QString &text)
     {
-        QVERIFY2(m_app.click(objectName), qPrintable(objectName));
+        // The field may sit below the visible part of the page: focus its input as a tab would.
+        QQuickItem *field = m_app.find(objectName);
+        QVERIFY2(field, qPrintable(objectName));
+        QQuickItem *input = textInputIn(field);
+        QVERIFY2(input, qPrintable(objectName));
+        input->forceActiveFocus();
+        QTRY_VERIFY(input->hasActiveFocus());
         for (const QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(m_app.window(), &press);
@@ -106,6 +123,8 @@ private slots:
         QTRY_VERIFY(m_app.find(QStringLiteral("pickerDay_5")));
         QVERIFY(m_app.click(QStringLiteral("pickerDay_5")));
         QVERIFY(m_app.click(QStringLiteral("pickerOk")));
+        // The dialog's modal overlay takes clicks until it has faded out.
+        QTRY_VERIFY(!picker->property("visible").toBool());
         QTRY_COMPARE(text(QStringLiteral("birthDateText")), QStringLiteral("05-03-2018"));
         QTRY_VERIFY(text(QStringLiteral("ageField")).contains(QStringLiteral(" lat, ")));
 
