@@ -238,7 +238,7 @@ Page {
                     width: toggleRow.implicitWidth + 24
                     height: toggleRow.implicitHeight + 8
                     radius: 12
-                    color: toggleTap.pressed ? "#26FFFFFF" : (toggleHover.hovered ? "#14FFFFFF" : "transparent")
+                    color: toggleArea.pressed ? "#26FFFFFF" : (toggleArea.containsMouse ? "#14FFFFFF" : "transparent")
                     Row {
                         id: toggleRow
                         anchors.centerIn: parent
@@ -259,8 +259,13 @@ Page {
                             color: "#FFFFFF"
                         }
                     }
-                    TapHandler { id: toggleTap; onTapped: page.showNavigation = !page.showNavigation }
-                    HoverHandler { id: toggleHover; cursorShape: Qt.PointingHandCursor }
+                    MouseArea {
+                        id: toggleArea
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: page.showNavigation = !page.showNavigation
+                    }
                 }
             }
 

@@ -34,8 +34,11 @@ Item {
             width: parent.width
             height: Math.max(56, titles.implicitHeight + 16)
 
-            TapHandler { onTapped: root.expanded = !root.expanded }
-            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            MouseArea {
+                anchors.fill: parent
+                cursorShape: Qt.PointingHandCursor
+                onClicked: root.expanded = !root.expanded
+            }
 
             Rectangle {
                 id: tile

@@ -45,7 +45,10 @@ Item {
         height: root.iconSize
         color: Theme.primary
 
-        TapHandler { onTapped: tip.visible ? tip.close() : tip.open() }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: tip.visible ? tip.close() : tip.open()
+        }
 
         ToolTip {
             id: tip

@@ -52,6 +52,9 @@ Rectangle {
         }
     }
 
-    TapHandler { onTapped: tab.clicked() }
-    HoverHandler { cursorShape: Qt.PointingHandCursor }
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tab.clicked()
+    }
 }
