@@ -145,9 +145,11 @@ Item {
             openPage()
             searchFor("anna")
             compare(heading(), "Lista diagnoz (2)")
+            // The reload may finish within the click's own event processing; count loads instead.
+            const loads = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: \"loaded\" }", root)
+            loads.target = page.patients
             mouseClick(findByName(page, "refreshButton"))
-            verify(page.patients.loading)
-            verify(findByName(page, "loadingIndicator").visible)
+            loads.wait(10000)
             waitForList()
             compare(heading(), "Lista diagnoz (5)")
             compare(findByName(page, "searchField").text, "anna")
