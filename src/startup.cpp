@@ -15,6 +15,9 @@
 #include <QQuickWindow>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent>
+
+#include <mutex>
 
 #include <sqlite3.h>
 
@@ -59,17 +62,19 @@ QString startAuthentication(std::unique_ptr<AuthService> &service)
     return {};
 }
 
-void registerFonts()
+static void registerFontsNow()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     // Roboto comes with the report fonts (one registration serves the window and the PDFs).
     DiagnosticPdfGenerator::registerFonts();
     const QString icons = QStringLiteral(":/korvena/assets/fonts/MaterialIcons-Regular.ttf");
     if (QFontDatabase::addApplicationFont(icons) < 0)
         qWarning().noquote() << "Nie można wczytać czcionki:" << icons;
+}
+
+void registerFonts()
+{
+    static std::once_flag once;
+    std::call_once(once, registerFontsNow);
 }
 
 void prepareEngine(QQmlApplicationEngine &engine)
@@ -129,11 +134,15 @@ QString loadRootView(QQmlApplicationEngine &engine)
 
 QString run(QQmlApplicationEngine &engine, std::unique_ptr<AuthService> &service)
 {
+    // Font files parse on a worker while the storage and sign-in steps run; the first page
+    // waits for them in prepareEngine.
+    QFuture<void> fonts = QtConcurrent::run(registerFonts);
     QString error = probeSqlite();
     if (error.isEmpty())
         error = prepareDataDirectory();
     if (error.isEmpty())
         error = startAuthentication(service);
+    fonts.waitForFinished();
     if (!error.isEmpty())
         return error;
     prepareEngine(engine);

@@ -155,6 +155,7 @@ private:
 QString randomHex(std::size_t bytes)
 {
     std::array<unsigned char, 64> buffer {};
+    ensureSodium();
     randombytes_buf(buffer.data(), bytes);
     std::array<char, 2 * 64 + 1> hex {};
     sodium_bin2hex(hex.data(), hex.size(), buffer.data(), bytes);
@@ -167,6 +168,7 @@ using TokenHash = std::array<unsigned char, kTokenHashBytes>;
 TokenHash hashToken(const Token &token)
 {
     TokenHash out {};
+    ensureSodium();
     crypto_generichash(out.data(), out.size(), token.data(), token.size(), nullptr, 0);
     return out;
 }
@@ -225,7 +227,6 @@ struct LocalAuthBackend::Impl {
 
     void open()
     {
-        ensureSodium();
         prepareDirectory();
         const QString path = accountsPath();
         if (!QFileInfo::exists(path)) {
@@ -261,8 +262,11 @@ struct LocalAuthBackend::Impl {
     }
 
     // The open connection; a file that could not be opened earlier is tried again.
+    // Every call that hashes or draws randomness comes through here, on the worker thread:
+    // libsodium's start-up stays off the window's start.
     sqlite3 *connection()
     {
+        ensureSodium();
         if (!db)
             open();
         return db;
@@ -351,6 +355,7 @@ struct LocalAuthBackend::Impl {
     std::string hashPassword(const QString &password) const
     {
         QByteArray utf8 = password.toUtf8();
+        ensureSodium();
         std::array<char, crypto_pwhash_STRBYTES> out {};
         const int rc = crypto_pwhash_str(
             out.data(), utf8.constData(), std::size_t(utf8.size()), cost.opsLimit, cost.memLimit);
