@@ -1,5 +1,6 @@
 // Home page figures over 10,000 stored diagnoses, each beside a floor measured in the same run:
-//   model load (read + decode off the UI thread)       vs  DatabaseHelper::getAllPatientsSync
+//   the list's worker pass (read + entries, streamed)  vs  DatabaseHelper::getAllPatientsSync
+//   model load (that pass, delivered to the UI thread) vs  the same storage read
 //   page opened to the first frame that shows rows    vs  the same storage read
 //   one search keystroke (model only / model + frame)  vs  a plain substring scan of the names
 
@@ -68,6 +69,20 @@ void BM_DecodeEntries(benchmark::State &state)
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state)
         benchmark::DoNotOptimize(makePatientEntries(rows, now));
+}
+
+// What the list's worker does: each row becomes its entry as soon as it is decrypted.
+void BM_SummaryRead(benchmark::State &state)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::function<PatientEntry(const PatientRow &)> summarize
+        = [&](const PatientRow &row) { return makePatientEntry(row, now); };
+    for (auto _ : state) {
+        auto entries = DatabaseHelper::instance().getAllPatientSummariesSync<PatientEntry>(summarize);
+        if (entries.value.size() != kRows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(entries);
+    }
 }
 
 void BM_ModelLoad(benchmark::State &state)
@@ -201,6 +216,7 @@ void BM_KeystrokeToFrame(benchmark::State &state)
 
 BENCHMARK(BM_Floor_StorageRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DecodeEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SummaryRead)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ModelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageFirstRowsShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Floor_SubstringScan)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include "core/record/record_json.h"
 #include "core/record/record_variant.h"
 
+#include <QJSEngine>
 #include <QTextBoundaryFinder>
 #include <QtConcurrent>
 
@@ -91,6 +92,252 @@ private:
     bool _ageKey = false;
 };
 
+// A strict JSON scan of the decrypted text, straight over its UTF-16, that finds the top-level
+// "age" without building anything. Whatever it is not sure to judge exactly as the JSON library
+// would (escapes \u, exponents, long numbers, a byte-order mark, a NUL after the object, deep
+// nesting, an age that is not plain text or null) it leaves to AgeProbe.
+class FastRecordScan {
+public:
+    enum class Verdict { Valid, Invalid, Unsure };
+    enum class Age { Absent, Null, Text };
+
+    explicit FastRecordScan(QStringView text)
+        : _p(text.utf16())
+        , _end(text.utf16() + text.size())
+    {
+    }
+
+    Verdict run()
+    {
+        skipSpace();
+        if (_p == _end || *_p != u'{')
+            return _p != _end && *_p == 0xFEFF ? Verdict::Unsure : Verdict::Invalid;
+        if (!value(0))
+            return _verdict;
+        skipSpace();
+        if (_p == _end)
+            return Verdict::Valid;
+        // The library stops reading at a NUL.
+        return *_p == 0 ? Verdict::Unsure : Verdict::Invalid;
+    }
+
+    Age age = Age::Absent;
+    QStringView ageText;
+
+private:
+    static constexpr int kMaxDepth = 256;
+
+    bool fail(Verdict v)
+    {
+        _verdict = v;
+        return false;
+    }
+    void skipSpace()
+    {
+        while (_p != _end && (*_p == u' ' || *_p == u'\n' || *_p == u'\r' || *_p == u'\t'))
+            ++_p;
+    }
+    bool literal(std::u16string_view word)
+    {
+        if (size_t(_end - _p) < word.size() || std::u16string_view(_p, word.size()) != word)
+            return fail(Verdict::Invalid);
+        _p += word.size();
+        return true;
+    }
+    // After the opening quote; `hasEscape` tells whether the text differs from its raw characters.
+    bool string(const char16_t **start, bool *hasEscape)
+    {
+        *start = _p;
+        *hasEscape = false;
+        while (_p != _end) {
+            const char16_t c = *_p;
+            if (c == u'"') {
+                ++_p;
+                return true;
+            }
+            if (c < 0x20)
+                return fail(Verdict::Invalid);
+            if (c == u'\\') {
+                *hasEscape = true;
+                if (++_p == _end)
+                    return fail(Verdict::Invalid);
+                switch (*_p) {
+                case u'"':
+                case u'\\':
+                case u'/':
+                case u'b':
+                case u'f':
+                case u'n':
+                case u'r':
+                case u't':
+                    break;
+                case u'u':
+                    return fail(Verdict::Unsure);
+                default:
+                    return fail(Verdict::Invalid);
+                }
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                // Only a whole pair stands for a character.
+                if (c > 0xDBFF || _p + 1 == _end || _p[1] < 0xDC00 || _p[1] > 0xDFFF)
+                    return fail(Verdict::Unsure);
+                ++_p;
+            }
+            ++_p;
+        }
+        return fail(Verdict::Invalid);
+    }
+    bool digits()
+    {
+        const char16_t *from = _p;
+        while (_p != _end && *_p >= u'0' && *_p <= u'9')
+            ++_p;
+        return _p != from;
+    }
+    bool number()
+    {
+        const char16_t *from = _p;
+        if (*_p == u'-')
+            ++_p;
+        if (_p == _end)
+            return fail(Verdict::Invalid);
+        if (*_p == u'0')
+            ++_p;
+        else if (!digits())
+            return fail(Verdict::Invalid);
+        if (_p != _end && *_p == u'.') {
+            ++_p;
+            if (!digits())
+                return fail(Verdict::Invalid);
+        }
+        if (_p != _end && (*_p == u'e' || *_p == u'E'))
+            return fail(Verdict::Unsure); // may overflow a double, which the library refuses
+        if (_p - from > 18)
+            return fail(Verdict::Unsure);
+        return true;
+    }
+    bool value(int depth)
+    {
+        skipSpace();
+        if (_p == _end)
+            return fail(Verdict::Invalid);
+        switch (*_p) {
+        case u'{':
+            return object(depth + 1);
+        case u'[':
+            return array(depth + 1);
+        case u'"': {
+            ++_p;
+            const char16_t *start;
+            bool escaped;
+            return string(&start, &escaped);
+        }
+        case u't':
+            return literal(u"true");
+        case u'f':
+            return literal(u"false");
+        case u'n':
+            return literal(u"null");
+        default:
+            if (*_p == u'-' || (*_p >= u'0' && *_p <= u'9'))
+                return number();
+            return fail(Verdict::Invalid);
+        }
+    }
+    bool object(int depth)
+    {
+        if (depth > kMaxDepth)
+            return fail(Verdict::Unsure);
+        ++_p;
+        skipSpace();
+        if (_p != _end && *_p == u'}') {
+            ++_p;
+            return true;
+        }
+        while (true) {
+            skipSpace();
+            if (_p == _end || *_p != u'"')
+                return fail(Verdict::Invalid);
+            ++_p;
+            const char16_t *key;
+            bool keyEscaped;
+            if (!string(&key, &keyEscaped))
+                return false;
+            const bool isAge = depth == 1 && !keyEscaped && std::u16string_view(key, _p - 1 - key) == u"age";
+            skipSpace();
+            if (_p == _end || *_p != u':')
+                return fail(Verdict::Invalid);
+            ++_p;
+            if (isAge) {
+                if (!ageValue())
+                    return false;
+            } else if (!value(depth)) {
+                return false;
+            }
+            skipSpace();
+            if (_p == _end)
+                return fail(Verdict::Invalid);
+            if (*_p == u'}') {
+                ++_p;
+                return true;
+            }
+            if (*_p != u',')
+                return fail(Verdict::Invalid);
+            ++_p;
+        }
+    }
+    bool array(int depth)
+    {
+        if (depth > kMaxDepth)
+            return fail(Verdict::Unsure);
+        ++_p;
+        skipSpace();
+        if (_p != _end && *_p == u']') {
+            ++_p;
+            return true;
+        }
+        while (true) {
+            if (!value(depth))
+                return false;
+            skipSpace();
+            if (_p == _end)
+                return fail(Verdict::Invalid);
+            if (*_p == u']') {
+                ++_p;
+                return true;
+            }
+            if (*_p != u',')
+                return fail(Verdict::Invalid);
+            ++_p;
+        }
+    }
+    // A later duplicate wins, as it does when the record itself is decoded.
+    bool ageValue()
+    {
+        skipSpace();
+        if (_p != _end && *_p == u'"') {
+            ++_p;
+            const char16_t *start;
+            bool escaped;
+            if (!string(&start, &escaped))
+                return false;
+            if (escaped)
+                return fail(Verdict::Unsure);
+            age = Age::Text;
+            ageText = QStringView(start, _p - 1 - start);
+            return true;
+        }
+        if (_p != _end && *_p == u'n') {
+            age = Age::Null;
+            return literal(u"null");
+        }
+        return fail(Verdict::Unsure);
+    }
+
+    const char16_t *_p;
+    const char16_t *_end;
+    Verdict _verdict = Verdict::Invalid;
+};
+
 QString ageFromRecord(const RecordJson &record)
 {
     const auto it = record.find("age");
@@ -125,6 +372,44 @@ QString nameInitial(const QString &name)
     return name.left(end > 0 ? end : 1).toUpper();
 }
 
+namespace {
+
+// The age shown for a record text, or nullopt when the text is not one JSON object.
+std::optional<QString> listedAge(const QString &dataJson)
+{
+    FastRecordScan scan(dataJson);
+    switch (scan.run()) {
+    case FastRecordScan::Verdict::Invalid:
+        return std::nullopt;
+    case FastRecordScan::Verdict::Valid:
+        if (scan.age == FastRecordScan::Age::Text)
+            return scan.ageText.toString();
+        return QStringLiteral("Nie podano");
+    case FastRecordScan::Verdict::Unsure:
+        break;
+    }
+
+    const QByteArray utf8 = dataJson.toUtf8();
+    AgeProbe probe;
+    const bool parsed = RecordJson::sax_parse(utf8.constData(), utf8.constData() + utf8.size(), &probe);
+    if (!parsed || !probe.objectSeen)
+        return std::nullopt;
+    switch (probe.age) {
+    case AgeProbe::Age::Absent:
+    case AgeProbe::Age::Null:
+        return QStringLiteral("Nie podano");
+    case AgeProbe::Age::Scalar:
+        return QString::fromStdString(probe.ageText);
+    case AgeProbe::Age::Nested:
+        if (const auto record = decodeRecord(std::string_view(utf8.constData(), utf8.size())))
+            return ageFromRecord(*record);
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
 PatientEntry makePatientEntry(const PatientRow &row, const QDateTime &now)
 {
     PatientEntry entry;
@@ -133,61 +418,44 @@ PatientEntry makePatientEntry(const PatientRow &row, const QDateTime &now)
     entry.nameLower = row.name.toLower();
     entry.initial = nameInitial(row.name);
     entry.createdAt = formatCreatedAt(row.createdAt, now);
-    entry.dataJson = row.dataJson;
-
-    const QByteArray utf8 = row.dataJson.toUtf8();
-    AgeProbe probe;
-    const bool parsed = RecordJson::sax_parse(utf8.constData(), utf8.constData() + utf8.size(), &probe);
-    if (!parsed || !probe.objectSeen) {
+    if (std::optional<QString> age = listedAge(row.dataJson)) {
+        entry.age = std::move(*age);
+    } else {
         entry.error = true;
         entry.age = unreadableAge;
-        return entry;
-    }
-    switch (probe.age) {
-    case AgeProbe::Age::Absent:
-    case AgeProbe::Age::Null:
-        entry.age = QStringLiteral("Nie podano");
-        break;
-    case AgeProbe::Age::Scalar:
-        entry.age = QString::fromStdString(probe.ageText);
-        break;
-    case AgeProbe::Age::Nested:
-        if (const auto record = decodeRecord(std::string_view(utf8.constData(), utf8.size())))
-            entry.age = ageFromRecord(*record);
-        break;
     }
     return entry;
 }
 
-QList<PatientEntry> makePatientEntries(QList<PatientRow> rows, const QDateTime &now)
+QList<PatientEntry> makePatientEntries(const QList<PatientRow> &rows, const QDateTime &now)
 {
     QList<PatientEntry> entries;
     entries.reserve(rows.size());
-    for (PatientRow &row : rows) {
+    for (const PatientRow &row : rows)
         entries.append(makePatientEntry(row, now));
-        // Let each decrypted text live only in its entry.
-        row = PatientRow {};
-    }
     return entries;
 }
 
-RecordJson entryRecord(const PatientEntry &entry)
+RecordJson entryRecord(const PatientRow &row)
 {
     RecordJson record;
-    if (!entry.error) {
-        const QByteArray utf8 = entry.dataJson.toUtf8();
-        if (auto decoded = decodeRecord(std::string_view(utf8.constData(), utf8.size())))
-            record = std::move(*decoded);
-    }
+    const QByteArray utf8 = row.dataJson.toUtf8();
+    if (auto decoded = decodeRecord(std::string_view(utf8.constData(), utf8.size())))
+        record = std::move(*decoded);
     if (!record.is_object()) {
         record = RecordJson::object();
-        record["name"] = entry.name.toStdString();
+        record["name"] = row.name.toStdString();
         record["age"] = unreadableAge.toStdString();
         record["error"] = true;
     }
     // So that a diagnosis opened from the list is saved back into its own row.
-    record["id"] = entry.id;
+    record["id"] = row.id;
     return record;
+}
+
+QString recordGoneError()
+{
+    return QStringLiteral("diagnozy nie ma już w bazie");
 }
 
 PatientListModel::PatientListModel(QObject *parent)
@@ -218,6 +486,7 @@ QVariant PatientListModel::data(const QModelIndex &index, int role) const
     case ErrorRole:
         return e.error;
     case IdRole:
+    case PatientIdRole:
         return e.id;
     }
     return {};
@@ -232,6 +501,7 @@ QHash<int, QByteArray> PatientListModel::roleNames() const
         { InitialRole, "initial" },
         { ErrorRole, "error" },
         { IdRole, "id" },
+        { PatientIdRole, "patientId" },
     };
 }
 
@@ -254,17 +524,11 @@ void PatientListModel::refreshPatients()
 {
     const quint64 generation = ++m_generation;
     setLoading(true);
+    const QDateTime now = QDateTime::currentDateTime();
+    // Each row becomes its entry on the storage thread as soon as it is decrypted.
     DatabaseHelper::instance()
-        .getAllPatients()
-        .then(QtFuture::Launch::Async,
-            [](DbResult<QList<PatientRow>> read) {
-                DbResult<QList<PatientEntry>> out;
-                out.status = read.status;
-                out.error = std::move(read.error);
-                if (read.ok())
-                    out.value = makePatientEntries(std::move(read.value), QDateTime::currentDateTime());
-                return out;
-            })
+        .getAllPatientSummaries<PatientEntry>(
+            [now](const PatientRow &row) { return makePatientEntry(row, now); })
         .then(this, [this, generation](DbResult<QList<PatientEntry>> result) {
             // A newer refresh has started: its result is the one to show.
             if (generation != m_generation)
@@ -307,18 +571,48 @@ void PatientListModel::filterPatients(const QString &searchText)
     emit countChanged();
 }
 
-QString PatientListModel::recordJson(int row) const
+QFuture<DbResult<RecordJson>> PatientListModel::fetchRecord(int row) const
 {
+    using Result = DbResult<RecordJson>;
     if (row < 0 || size_t(row) >= m_visible.size())
-        return {};
-    return QString::fromStdString(encodeRecord(entryRecord(m_all[m_visible[size_t(row)]])));
+        return QtFuture::makeReadyFuture(Result::failure(QStringLiteral("brak wiersza %1").arg(row)));
+    return DatabaseHelper::instance()
+        .getPatient(m_all[m_visible[size_t(row)]].id)
+        .then([](DbResult<std::optional<PatientRow>> read) {
+            if (!read.ok())
+                return Result::failure(std::move(read.error), read.status);
+            if (!read.value)
+                return Result::failure(recordGoneError());
+            return Result::success(entryRecord(*read.value));
+        });
 }
 
-QVariantMap PatientListModel::record(int row) const
+void PatientListModel::recordJson(int row, const QJSValue &callback)
 {
-    if (row < 0 || size_t(row) >= m_visible.size())
-        return {};
-    return toVariant(entryRecord(m_all[m_visible[size_t(row)]])).toMap();
+    withRecord(row, callback, true);
+}
+
+void PatientListModel::record(int row, const QJSValue &callback)
+{
+    withRecord(row, callback, false);
+}
+
+void PatientListModel::withRecord(int row, QJSValue callback, bool asText)
+{
+    fetchRecord(row).then(this, [this, callback, asText](DbResult<RecordJson> result) mutable {
+        if (!result.ok()) {
+            emit recordFailed(result.error);
+            return;
+        }
+        if (!callback.isCallable())
+            return;
+        QJSEngine *engine = qjsEngine(this);
+        QJSValue arg = asText || !engine ? QJSValue(QString::fromStdString(encodeRecord(result.value)))
+                                         : engine->toScriptValue(toVariant(result.value).toMap());
+        const QJSValue out = callback.call({ arg });
+        if (out.isError())
+            qWarning().noquote() << out.toString();
+    });
 }
 
 void PatientListModel::deletePatient(qint64 id)

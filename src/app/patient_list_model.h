@@ -5,6 +5,8 @@
 
 #include <QAbstractListModel>
 #include <QDateTime>
+#include <QFuture>
+#include <QJSValue>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -14,7 +16,9 @@
 
 namespace korvena {
 
-// One stored row as the list shows it; built off the UI thread from the decrypted row.
+// One stored row as the list shows it; built off the UI thread from the decrypted row. The record
+// itself is not kept: 10,000 of them would double the program's memory. It is read again by id
+// when the entry is opened or printed.
 struct PatientEntry {
     qint64 id = 0;
     QString name;
@@ -23,16 +27,16 @@ struct PatientEntry {
     QString createdAt;
     QString initial;
     bool error = false;
-    // The row's decrypted JSON, kept as text: the whole record is decoded only when opened.
-    QString dataJson;
 };
 
 // `now` stands in for a created_at that is not ISO-8601.
 PatientEntry makePatientEntry(const PatientRow &row, const QDateTime &now);
-QList<PatientEntry> makePatientEntries(QList<PatientRow> rows, const QDateTime &now);
-// The record an entry opens, prints and deletes: the stored JSON object, or the stand-in for an
+QList<PatientEntry> makePatientEntries(const QList<PatientRow> &rows, const QDateTime &now);
+// The record an entry opens and prints: the stored JSON object, or the stand-in for an
 // unreadable one, always with the row's id under "id".
-RecordJson entryRecord(const PatientEntry &entry);
+RecordJson entryRecord(const PatientRow &row);
+// Why an entry's record could not be fetched when its row has gone since the list was read.
+QString recordGoneError();
 // "dd.MM.yyyy HH:mm" of an ISO-8601 time, or of `now` when it does not parse.
 QString formatCreatedAt(const QString &iso, const QDateTime &now);
 // The first character of the name in upper case, "?" for an empty name.
@@ -55,6 +59,8 @@ public:
         InitialRole,
         ErrorRole,
         IdRole,
+        // The id again, under a name a delegate can declare as a property.
+        PatientIdRole,
     };
     Q_ENUM(Role)
 
@@ -73,9 +79,13 @@ public:
     Q_INVOKABLE void refreshPatients();
     // Shows the rows whose lower-cased name contains the lower-cased, trimmed text.
     Q_INVOKABLE void filterPatients(const QString &searchText);
-    // The entry record of a shown row as JSON text (the stored key order), empty for a bad row.
-    Q_INVOKABLE QString recordJson(int row) const;
-    Q_INVOKABLE QVariantMap record(int row) const;
+    // Reads the entry record of a shown row again from storage. Fails when the row is out of range,
+    // when storage fails, or with recordGoneError() when the row has been deleted meanwhile.
+    QFuture<DbResult<RecordJson>> fetchRecord(int row) const;
+    // fetchRecord for QML: `callback` gets the record as JSON text (the stored key order), or as a
+    // map for record(); a failure emits recordFailed instead. Nothing arrives after the model has gone.
+    Q_INVOKABLE void recordJson(int row, const QJSValue &callback);
+    Q_INVOKABLE void record(int row, const QJSValue &callback);
     // Deletes the row; ends with patientDeleted or deleteFailed.
     Q_INVOKABLE void deletePatient(qint64 id);
 
@@ -86,10 +96,12 @@ signals:
     void loadFailed(const QString &error);
     void patientDeleted(qint64 id);
     void deleteFailed(const QString &error);
+    void recordFailed(const QString &error);
 
 private:
     void setLoading(bool loading);
     void showAll();
+    void withRecord(int row, QJSValue callback, bool asText);
 
     QList<PatientEntry> m_all;
     std::vector<int> m_visible;

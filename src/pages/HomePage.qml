@@ -18,6 +18,8 @@ Page {
     // The stack this page pushes onto, and the item it pushed from while the form is open.
     property StackView stack: null
     property Item formOpenedFrom: null
+    // An entry's record is being read for the form; a second tap waits for it.
+    property bool openingRecord: false
 
     function refreshPatients() {
         patients.refreshPatients()
@@ -50,14 +52,23 @@ Page {
             stack.push(Qt.resolvedUrl("HandbookReaderPage.qml"))
     }
 
-    function entryRecord(row) {
-        return JSON.parse(patients.recordJson(row))
+    // The record is read again from storage: the list keeps only what it shows.
+    function editEntry(row) {
+        if (page.openingRecord)
+            return
+        page.openingRecord = true
+        patients.recordJson(row, function(json) {
+            page.openingRecord = false
+            page.openDiagnosisForm(JSON.parse(json))
+        })
     }
 
     function printEntry(row) {
-        const error = ReportActions.printCard(patients.recordJson(row))
-        if (error.length > 0)
-            Notifier.showError(error)
+        patients.recordJson(row, function(json) {
+            const error = ReportActions.printCard(json)
+            if (error.length > 0)
+                Notifier.showError(error)
+        })
     }
 
     function deletePatient(id, name) {
@@ -77,6 +88,11 @@ Page {
         }
         onDeleteFailed: function(error) {
             Notifier.showError("Błąd usuwania diagnozy: " + error)
+        }
+        onRecordFailed: function(error) {
+            page.openingRecord = false
+            Notifier.showError("Błąd ładowania danych: " + error)
+            patients.refreshPatients()
         }
     }
 
@@ -158,11 +174,8 @@ Page {
         delegate: PatientEntryCard {
             width: ListView.view.width
             onPrintRequested: page.printEntry(index)
-            onEditRequested: page.openDiagnosisForm(page.entryRecord(index))
-            onDeleteRequested: {
-                const record = page.entryRecord(index)
-                page.deletePatient(record.id, name)
-            }
+            onEditRequested: page.editEntry(index)
+            onDeleteRequested: page.deletePatient(patientId, name)
         }
 
         footer: Item {
@@ -217,6 +230,13 @@ Page {
                 }
             }
         }
+    }
+
+    // Visible from the first frame that shows entries: what the memory and start-up figures wait
+    // for (KORVENA_EXIT_ON_FIRST_FRAME=patientRowsShown).
+    Item {
+        objectName: "patientRowsShown"
+        visible: !patients.loading && list.count > 0
     }
 
     HomeHeaderBar {

@@ -242,7 +242,7 @@ Item {
             ReportActions.printToFileForTesting(path)
             const before = Notifier.count
             clickInEntry(0, "printButton")
-            compare(ReportActions.lastPrintedDocumentForTesting(), "Diagnoza_SI_Ola.pdf")
+            tryVerify(() => ReportActions.lastPrintedDocumentForTesting() === "Diagnoza_SI_Ola.pdf")
             compare(Notifier.count, before)
 
             // Delete removes the row by its id.
@@ -260,7 +260,9 @@ Item {
             TestSupport.insertPatient("Anna", JSON.stringify({ name: "Anna" }))
             openPage()
             ReportActions.printToFileForTesting(TestSupport.dataDirectory() + "/no/such/folder/card.pdf")
+            const before = Notifier.count
             clickInEntry(0, "printButton")
+            tryVerify(() => Notifier.count > before)
             compare(Notifier.error, true)
             verify(Notifier.text.startsWith("Błąd generowania PDF: "), Notifier.text)
         }

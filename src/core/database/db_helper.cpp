@@ -64,6 +64,19 @@ template <typename Result, typename Fn> Result guarded(Fn &&fn)
     }
 }
 
+// The columns id, name, data_json, created_at of the current row; data_json decrypted.
+void readRow(SqliteStatement &stmt, PatientRow &row)
+{
+    row.id = stmt.columnInt64(0);
+    row.name = stmt.columnText(1);
+    try {
+        row.dataJson = EncryptionHelper::decryptStored(stmt.columnBytes(2));
+    } catch (...) {
+        row.dataJson = QStringLiteral("{}");
+    }
+    row.createdAt = stmt.columnText(3);
+}
+
 } // namespace
 
 QVariantMap PatientRow::toVariantMap() const
@@ -250,6 +263,16 @@ QString DatabaseHelper::upgradeDB(SqliteConnection &db, int oldVersion)
 DbResult<QList<PatientRow>> DatabaseHelper::getAllPatientsSync()
 {
     using Result = DbResult<QList<PatientRow>>;
+    QList<PatientRow> rows;
+    DbResult<int> read = forEachPatientSync([&](PatientRow &row) { rows.append(std::move(row)); });
+    if (!read.ok())
+        return Result::failure(std::move(read.error), read.status);
+    return Result::success(std::move(rows));
+}
+
+DbResult<int> DatabaseHelper::forEachPatientSync(const std::function<void(PatientRow &row)> &visit)
+{
+    using Result = DbResult<int>;
     return guarded<Result>([&]() -> Result {
         QMutexLocker lock(&_mutex);
         QString error;
@@ -261,22 +284,41 @@ DbResult<QList<PatientRow>> DatabaseHelper::getAllPatientsSync()
             "SELECT id, name, data_json, created_at FROM patients ORDER BY created_at DESC", &rc);
         if (!stmt.isValid())
             return Result::failure(db->lastError());
-        QList<PatientRow> rows;
+        int visited = 0;
+        PatientRow row;
         while ((rc = stmt.step()) == SQLITE_ROW) {
-            PatientRow row;
-            row.id = stmt.columnInt64(0);
-            row.name = stmt.columnText(1);
-            try {
-                row.dataJson = EncryptionHelper::decryptStored(stmt.columnBytes(2));
-            } catch (...) {
-                row.dataJson = QStringLiteral("{}");
-            }
-            row.createdAt = stmt.columnText(3);
-            rows.append(std::move(row));
+            readRow(stmt, row);
+            visit(row);
+            ++visited;
         }
         if (rc != SQLITE_DONE)
             return Result::failure(db->lastError());
-        return Result::success(std::move(rows));
+        return Result::success(visited);
+    });
+}
+
+DbResult<std::optional<PatientRow>> DatabaseHelper::getPatientSync(qint64 id)
+{
+    using Result = DbResult<std::optional<PatientRow>>;
+    return guarded<Result>([&]() -> Result {
+        QMutexLocker lock(&_mutex);
+        QString error;
+        SqliteConnection *db = database(&error);
+        if (!db)
+            return Result::failure(error);
+        SqliteStatement stmt
+            = db->prepare("SELECT id, name, data_json, created_at FROM patients WHERE id = ?1");
+        if (!stmt.isValid())
+            return Result::failure(db->lastError());
+        stmt.bind(1, id);
+        const int rc = stmt.step();
+        if (rc == SQLITE_DONE)
+            return Result::success(std::nullopt);
+        if (rc != SQLITE_ROW)
+            return Result::failure(db->lastError());
+        PatientRow row;
+        readRow(stmt, row);
+        return Result::success(std::move(row));
     });
 }
 
@@ -426,6 +468,11 @@ QFuture<DbResult<int>> DatabaseHelper::deletePatient(qint64 id)
 QFuture<DbResult<bool>> DatabaseHelper::isRowReadable(qint64 id)
 {
     return QtConcurrent::run(&_pool, [this, id] { return isRowReadableSync(id); });
+}
+
+QFuture<DbResult<std::optional<PatientRow>>> DatabaseHelper::getPatient(qint64 id)
+{
+    return QtConcurrent::run(&_pool, [this, id] { return getPatientSync(id); });
 }
 
 } // namespace korvena

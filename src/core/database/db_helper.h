@@ -6,10 +6,12 @@
 #include <QString>
 #include <QThreadPool>
 #include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -73,6 +75,18 @@ public:
     // True when the row exists and its record decrypts to valid JSON; false when it exists and does not.
     // A missing row gives false with status Ok.
     QFuture<DbResult<bool>> isRowReadable(qint64 id);
+    // One row, decrypted as getAllPatients does; nullopt with status Ok when there is no such row.
+    QFuture<DbResult<std::optional<PatientRow>>> getPatient(qint64 id);
+    // Every row reduced by `summarize` on the storage thread, newest first, as each is decrypted:
+    // the decrypted texts of all rows never exist at once.
+    template <typename Summary>
+    QFuture<DbResult<QList<Summary>>> getAllPatientSummaries(
+        std::function<Summary(const PatientRow &)> summarize)
+    {
+        return QtConcurrent::run(&_pool, [this, summarize = std::move(summarize)] {
+            return getAllPatientSummariesSync<Summary>(summarize);
+        });
+    }
 
     // The same operations, blocking the calling thread (tests, benches, command line).
     DbResult<QList<PatientRow>> getAllPatientsSync();
@@ -80,6 +94,20 @@ public:
     DbResult<int> updatePatientSync(qint64 id, const QString &name, const QString &dataJson);
     DbResult<int> deletePatientSync(qint64 id);
     DbResult<bool> isRowReadableSync(qint64 id);
+    DbResult<std::optional<PatientRow>> getPatientSync(qint64 id);
+    // Hands each decrypted row, newest first, to `visit` on the calling thread; the row may be moved
+    // from. Returns the number of rows visited. On a failure mid-way the rows already visited stay visited.
+    DbResult<int> forEachPatientSync(const std::function<void(PatientRow &row)> &visit);
+    template <typename Summary>
+    DbResult<QList<Summary>> getAllPatientSummariesSync(
+        const std::function<Summary(const PatientRow &)> &summarize)
+    {
+        QList<Summary> summaries;
+        DbResult<int> read = forEachPatientSync([&](PatientRow &row) { summaries.append(summarize(row)); });
+        if (!read.ok())
+            return DbResult<QList<Summary>>::failure(std::move(read.error), read.status);
+        return DbResult<QList<Summary>>::success(std::move(summaries));
+    }
 
     // Opens the database now if it is not open yet; returns the error text, empty on success.
     QString open();

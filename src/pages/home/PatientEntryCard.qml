@@ -9,6 +9,7 @@ Item {
     id: entry
 
     required property int index
+    required property double patientId
     required property string name
     required property string age
     required property string createdAt

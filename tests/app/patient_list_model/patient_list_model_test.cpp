@@ -61,6 +61,12 @@ protected:
         return out;
     }
     QVariant role(int row, PatientListModel::Role r) const { return model->data(model->index(row), r); }
+    DbResult<RecordJson> fetch(int row) const
+    {
+        auto future = model->fetchRecord(row);
+        future.waitForFinished();
+        return future.result();
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<PatientListModel> model;
@@ -144,9 +150,9 @@ TEST_P(PatientEntryRecordTest, EntryRecordCarriesTheRowId)
     EXPECT_EQ(role(0, PatientListModel::AgeRole).toString(), QString::fromUtf8(GetParam().age));
     EXPECT_EQ(role(0, PatientListModel::IdRole).toLongLong(), id);
 
-    const QString text = model->recordJson(0);
-    const auto record = decodeRecord(text.toStdString());
-    ASSERT_TRUE(record) << text.toStdString();
+    const auto fetched = fetch(0);
+    ASSERT_TRUE(fetched.ok()) << fetched.error.toStdString();
+    const std::optional<Json> record = fetched.value;
     EXPECT_EQ((*record)["id"], id);
     if (GetParam().error) {
         EXPECT_EQ(*record,
@@ -155,7 +161,6 @@ TEST_P(PatientEntryRecordTest, EntryRecordCarriesTheRowId)
         const auto stored = decodeRecord(GetParam().dataJson);
         EXPECT_EQ(record->size(), stored->contains("id") ? stored->size() : stored->size() + 1);
     }
-    EXPECT_EQ(model->record(0).value(QStringLiteral("id")).toLongLong(), id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PatientEntryRecordTest,
@@ -177,8 +182,99 @@ TEST_F(PatientListModelTest, StoredKeyOrderSurvivesTheEntryRecord)
     insert(QStringLiteral("Ola"), QStringLiteral(R"({"zeta":1,"alpha":"a","id":5,"mid":true})"));
     load();
     const qint64 id = role(0, PatientListModel::IdRole).toLongLong();
-    EXPECT_EQ(model->recordJson(0), QStringLiteral(R"({"zeta":1,"alpha":"a","id":%1,"mid":true})").arg(id));
+    EXPECT_EQ(QString::fromStdString(encodeRecord(fetch(0).value)),
+        QStringLiteral(R"({"zeta":1,"alpha":"a","id":%1,"mid":true})").arg(id));
 }
+
+TEST_F(PatientListModelTest, ARecordDeletedSinceTheListWasReadIsReportedGone)
+{
+    const qint64 id = insert(QStringLiteral("Ola"), QStringLiteral(R"({"age":"5"})"));
+    load();
+    ASSERT_TRUE(DatabaseHelper::instance().deletePatientSync(id).ok());
+    const auto gone = fetch(0);
+    EXPECT_FALSE(gone.ok());
+    EXPECT_EQ(gone.error, recordGoneError());
+    EXPECT_FALSE(fetch(1).ok());
+    EXPECT_FALSE(fetch(-1).ok());
+}
+
+// The list judges each record without building it; it must agree with the full decoding that
+// opens the record, so an entry never shows an age that its form cannot load, or the reverse.
+struct ScanCase {
+    const char *name;
+    std::string text;
+};
+
+class ListedAgeTest : public ::testing::TestWithParam<ScanCase> { };
+
+TEST_P(ListedAgeTest, AgreesWithDecodingTheWholeRecord)
+{
+    const std::string &text = GetParam().text;
+    PatientRow row;
+    row.id = 7;
+    row.name = QStringLiteral("Ola");
+    row.dataJson = QString::fromStdString(text);
+    const PatientEntry entry = makePatientEntry(row, QDateTime::currentDateTime());
+
+    const auto decoded = decodeRecord(row.dataJson.toStdString());
+    ASSERT_EQ(entry.error, !decoded.has_value()) << text;
+    if (!decoded)
+        return;
+    QString expected = QStringLiteral("Nie podano");
+    if (const auto it = decoded->find("age"); it != decoded->end() && !it->is_null())
+        expected = QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
+    EXPECT_EQ(entry.age, expected) << text;
+    EXPECT_EQ(entryRecord(row)["id"], 7);
+}
+
+std::string nested(int depth)
+{
+    return "{\"a\":" + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') + ",\"age\":\"4\"}";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ListedAgeTest,
+    ::testing::Values(ScanCase { "Plain", R"({"name":"Zośka","age":"7 lat"})" },
+        ScanCase { "Blanks", " \t\r\n{ \"age\" : \"5\" ,\n\"x\" : [ 1 , 2 ] } \n" },
+        ScanCase { "EmptyObject", "{}" }, ScanCase { "EmptyText", "" }, ScanCase { "BlanksOnly", "  " },
+        ScanCase { "EscapesElsewhere", R"({"a":"\"\\\/\b\f\n\r\t","age":"3"})" },
+        ScanCase { "EscapedAge", R"({"age":"\"5\" lat"})" },
+        ScanCase { "UnicodeEscapeAge", R"({"age":"\u0035 lat"})" },
+        ScanCase { "UnicodeEscapedKey", R"({"\u0061ge":"6","x":1})" },
+        ScanCase { "SurrogatePairEscape", R"({"a":"\ud83d\ude00","age":"2"})" },
+        ScanCase { "LoneSurrogateEscape", R"({"a":"\ud83d","age":"2"})" },
+        ScanCase { "EmojiAsIs", "{\"a\":\"\xf0\x9f\x98\x80\",\"age\":\"\xf0\x9f\x98\x80\"}" },
+        ScanCase { "ByteOrderMark", "\xef\xbb\xbf{\"age\":\"1\"}" },
+        ScanCase { "BadEscape", R"({"a":"\x","age":"1"})" },
+        ScanCase { "RawTabInText", "{\"a\":\"x\ty\",\"age\":\"1\"}" },
+        ScanCase { "RawDelInText", "{\"a\":\"x\x7fy\",\"age\":\"1\"}" },
+        ScanCase { "UnterminatedText", R"({"age":"1)" }, ScanCase { "UnclosedObject", R"({"age":"1")" },
+        ScanCase { "TrailingComma", R"({"age":"1",})" }, ScanCase { "TrailingCommaInArray", R"({"a":[1,]})" },
+        ScanCase { "MissingColon", R"({"age" "1"})" }, ScanCase { "BareKey", R"({age:"1"})" },
+        ScanCase { "SingleQuotes", R"({'age':'1'})" }, ScanCase { "TwoObjects", R"({}{})" },
+        ScanCase { "NulAfter", std::string("{}\0", 3) },
+        ScanCase { "Literals", R"({"a":true,"b":false,"c":null,"age":"1"})" },
+        ScanCase { "BrokenLiteral", R"({"a":nul})" }, ScanCase { "CapitalLiteral", R"({"a":True})" },
+        ScanCase { "Numbers", R"({"a":[0,-0,12,-3.25,0.5,123456789012345678],"age":"1"})" },
+        ScanCase { "LeadingZero", R"({"a":01})" }, ScanCase { "LonePoint", R"({"a":1.})" },
+        ScanCase { "PointFirst", R"({"a":.5})" }, ScanCase { "LoneMinus", R"({"a":-})" },
+        ScanCase { "PlusSign", R"({"a":+1})" }, ScanCase { "Exponent", R"({"a":1e5,"b":2E-3,"age":"1"})" },
+        ScanCase { "ExponentOverflow", R"({"a":1e400})" },
+        ScanCase { "ExponentUnderflow", R"({"a":1e-400})" }, ScanCase { "BareExponent", R"({"a":1e})" },
+        ScanCase { "LongInteger", R"({"a":123456789012345678901234567890})" },
+        ScanCase { "HugeInteger", "{\"a\":1" + std::string(400, '0') + "}" },
+        ScanCase { "NumberAge", R"({"age":6})" }, ScanCase { "FloatAge", R"({"age":6.5})" },
+        ScanCase { "BoolAge", R"({"age":true})" }, ScanCase { "ArrayAge", R"({"age":[1,"a"]})" },
+        ScanCase { "ObjectAge", R"({"age":{"lata":5}})" }, ScanCase { "NullAge", R"({"age":null})" },
+        ScanCase { "TextThenNull", R"({"age":"1","age":null})" },
+        ScanCase { "NullThenText", R"({"age":null,"age":"2"})" },
+        ScanCase { "TextThenNumber", R"({"age":"1","age":3})" },
+        ScanCase { "NestedAgeOnly", R"({"x":{"age":"9"},"y":[{"age":"8"}]})" },
+        ScanCase { "KeyAgeLike", R"({"ages":"1","Age":"2","ag":"3"})" },
+        ScanCase { "AgeInsideArrayText", R"({"a":["age","1"]})" }, ScanCase { "TopArray", "[1,2]" },
+        ScanCase { "TopText", "\"x\"" }, ScanCase { "TopNumber", "5" },
+        ScanCase { "DeepNesting", nested(300) }, ScanCase { "ShallowNesting", nested(200) },
+        ScanCase { "UnbalancedDeep", "{\"a\":" + std::string(300, '[') + "}" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct StampCase {
     const char *name;

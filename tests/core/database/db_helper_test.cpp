@@ -215,6 +215,94 @@ TEST_F(StorageTest, GarbageRowIsUnreadableAndMissingRowIsNot)
     EXPECT_FALSE(missing.value);
 }
 
+TEST_F(StorageTest, OneRowIsReadBackDecryptedAndAMissingRowIsNone)
+{
+    const QString ola = record(QStringLiteral("Ola"));
+    const qint64 id = db().insertPatientSync(QStringLiteral("Ola"), ola).value;
+    db().insertPatientSync(QStringLiteral("Ela"), record(QStringLiteral("Ela")));
+    ASSERT_TRUE(db().open().isEmpty());
+    qint64 plainId = 0;
+    {
+        RawDb raw(databasePath());
+        raw.exec("INSERT INTO patients (name, data_json, created_at) VALUES ('Stary', 'nie json', "
+                 "'2020-01-01T00:00:00.000')");
+        plainId = raw.column("SELECT max(id) FROM patients").value(0).toLongLong();
+    }
+
+    const auto one = db().getPatientSync(id);
+    ASSERT_TRUE(one.ok()) << one.error.toStdString();
+    ASSERT_TRUE(one.value.has_value());
+    EXPECT_EQ(*one.value, db().getAllPatientsSync().value.value(1));
+    EXPECT_EQ(one.value->dataJson, ola);
+
+    // A row that does not decrypt comes back as stored, like the whole list does.
+    const auto plain = db().getPatientSync(plainId);
+    ASSERT_TRUE(plain.ok() && plain.value);
+    EXPECT_EQ(plain.value->dataJson, QStringLiteral("nie json"));
+
+    const auto missing = db().getPatientSync(plainId + 100);
+    EXPECT_TRUE(missing.ok());
+    EXPECT_FALSE(missing.value.has_value());
+}
+
+TEST_F(StorageTest, SummariesFollowTheListOrderAndArriveOnTheCallersThread)
+{
+    const qint64 ala = db().insertPatientSync(QStringLiteral("Ala"), record(QStringLiteral("Ala"))).value;
+    for (const char *name : { "Bartek", "Celina" })
+        db().insertPatientSync(QString::fromUtf8(name), record(QString::fromUtf8(name)));
+    db().updatePatientSync(ala, QStringLiteral("Ala"), record(QStringLiteral("Ala")));
+    const auto rows = db().getAllPatientsSync().value;
+    ASSERT_EQ(rows.size(), 3);
+
+    QStringList visited;
+    const auto count = db().forEachPatientSync([&](PatientRow &row) { visited << std::move(row.name); });
+    ASSERT_TRUE(count.ok());
+    EXPECT_EQ(count.value, 3);
+    EXPECT_EQ(visited, (QStringList { "Ala", "Celina", "Bartek" }));
+
+    QObject context;
+    QEventLoop loop;
+    QThread *summaryThread = nullptr;
+    QThread *resultThread = nullptr;
+    DbResult<QList<QString>> summaries;
+    db().getAllPatientSummaries<QString>([&](const PatientRow &row) {
+            summaryThread = QThread::currentThread();
+            return row.name + QLatin1Char(':') + QString::number(row.dataJson.size());
+        })
+        .then(&context, [&](DbResult<QList<QString>> result) {
+            resultThread = QThread::currentThread();
+            summaries = std::move(result);
+            loop.quit();
+        });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(summaries.ok());
+    QList<QString> expected;
+    for (const PatientRow &row : rows)
+        expected << row.name + QLatin1Char(':') + QString::number(row.dataJson.size());
+    EXPECT_EQ(summaries.value, expected);
+    EXPECT_NE(summaryThread, QThread::currentThread());
+    EXPECT_EQ(resultThread, QThread::currentThread());
+}
+
+TEST_F(StorageTest, AFailedOpenFailsSummariesAndSingleReads)
+{
+    db().close();
+    const QString notAFolder = dataDir() + QStringLiteral("/plik");
+    QDir().mkpath(dataDir());
+    QFile f(notAFolder);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    AppConfig::setDataDirectory(notAFolder + QStringLiteral("/sub"));
+    const auto summaries
+        = db().getAllPatientSummariesSync<qint64>([](const PatientRow &row) { return row.id; });
+    EXPECT_EQ(summaries.status, DbStatus::Failed);
+    EXPECT_FALSE(summaries.error.isEmpty());
+    const auto one = db().getPatientSync(1);
+    EXPECT_EQ(one.status, DbStatus::Failed);
+    EXPECT_FALSE(one.error.isEmpty());
+}
+
 struct StampCase {
     const char *label;
     int micros;
