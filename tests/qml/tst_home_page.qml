@@ -288,6 +288,18 @@ Item {
             verify(record.error === undefined)
         }
 
+        function test_an_entry_deleted_elsewhere_shows_the_red_bar_and_reloads() {
+            TestSupport.insertPatient("Anna Nowak", JSON.stringify({ name: "Anna Nowak" }))
+            openPage()
+            TestSupport.resetDatabase()
+            clickInEntry(0, "editButton")
+            tryCompare(Notifier, "text", "Błąd ładowania danych: diagnozy nie ma już w bazie")
+            compare(Notifier.error, true)
+            compare(stack.currentItem, page)
+            tryCompare(page.patients, "count", 0)
+            verify(!page.openingRecord)
+        }
+
         function test_the_list_is_read_again_when_the_form_closes() {
             openPage()
             mouseClick(findByName(page, "newDiagnosisButton"))
