@@ -226,8 +226,9 @@ Item {
 
             // Edit opens the form with the stand-in record and the row's id.
             clickInEntry(0, "editButton")
+            // The record is read again by id before the form opens.
+            tryVerify(() => stack.currentItem.objectName === "diagnosticFormPage", 10000)
             tryCompare(stack, "busy", false)
-            compare(stack.currentItem.objectName, "diagnosticFormPage")
             const record = stack.currentItem.initialRecord
             compare(record.id, id)
             compare(record.name, "Ola")
@@ -279,8 +280,9 @@ Item {
             const id = TestSupport.insertPatient("Anna Nowak", JSON.stringify(stored))
             openPage()
             clickInEntry(0, data.target)
+            // The record is read again by id before the form opens.
+            tryVerify(() => stack.currentItem.objectName === "diagnosticFormPage", 10000)
             tryCompare(stack, "busy", false)
-            compare(stack.currentItem.objectName, "diagnosticFormPage")
             const record = stack.currentItem.initialRecord
             compare(record.id, id)
             compare(record.extraKey, "zostaje")
@@ -303,8 +305,9 @@ Item {
         function test_the_list_is_read_again_when_the_form_closes() {
             openPage()
             mouseClick(findByName(page, "newDiagnosisButton"))
+            // The record is read again by id before the form opens.
+            tryVerify(() => stack.currentItem.objectName === "diagnosticFormPage", 10000)
             tryCompare(stack, "busy", false)
-            compare(stack.currentItem.objectName, "diagnosticFormPage")
             compare(stack.currentItem.initialRecord, null)
             // A diagnosis saved while the form was open shows up after it closes.
             TestSupport.insertPatient("Nowe Dziecko", "{}")
