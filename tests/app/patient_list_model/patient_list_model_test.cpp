@@ -45,12 +45,16 @@ protected:
         EXPECT_TRUE(r.ok()) << r.error.toStdString();
         return r.value;
     }
+    // A read that finished before its continuation was attached is delivered at once, inside
+    // the call: the signal may already be in the spy.
+    static bool arrived(QSignalSpy &spy) { return !spy.isEmpty() || spy.wait(10000); }
     void load()
     {
         QSignalSpy loaded(model.get(), &PatientListModel::loaded);
         model->refreshPatients();
-        EXPECT_TRUE(model->loading());
-        ASSERT_TRUE(loaded.wait(10000));
+        if (loaded.isEmpty())
+            EXPECT_TRUE(model->loading());
+        ASSERT_TRUE(arrived(loaded));
         EXPECT_FALSE(model->loading());
     }
     QStringList names() const
@@ -334,7 +338,7 @@ TEST_F(PatientListModelTest, AFailedReadKeepsTheRowsAndReportsTheError)
 
     QSignalSpy failed(model.get(), &PatientListModel::loadFailed);
     model->refreshPatients();
-    ASSERT_TRUE(failed.wait(10000));
+    ASSERT_TRUE(arrived(failed));
     EXPECT_FALSE(failed.first().first().toString().isEmpty());
     EXPECT_FALSE(model->loading());
     EXPECT_EQ(names(), QStringList { "Anna" });
@@ -345,11 +349,12 @@ TEST_F(PatientListModelTest, TheLatestRefreshWins)
     insert(QStringLiteral("Anna"), QStringLiteral("{}"));
     QSignalSpy loaded(model.get(), &PatientListModel::loaded);
     model->refreshPatients();
+    const int shownAtOnce = int(loaded.count()); // 1 only if the first read was already done
     insert(QStringLiteral("Piotr"), QStringLiteral("{}"));
     model->refreshPatients();
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(loaded.count() > shownAtOnce || loaded.wait(10000));
     QTest::qWait(200);
-    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(loaded.count(), shownAtOnce + 1);
     EXPECT_EQ(model->count(), 2);
     EXPECT_FALSE(model->loading());
 }
@@ -373,7 +378,7 @@ TEST_F(PatientListModelTest, DeleteReportsSuccessAndTheRowIsGoneAfterRefresh)
     load();
     QSignalSpy deleted(model.get(), &PatientListModel::patientDeleted);
     model->deletePatient(id);
-    ASSERT_TRUE(deleted.wait(10000));
+    ASSERT_TRUE(arrived(deleted));
     EXPECT_EQ(deleted.first().first().toLongLong(), id);
     load();
     EXPECT_EQ(names(), QStringList { "Piotr" });
