@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFontDatabase>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,6 +18,8 @@
 #include <QUrl>
 #include <QtConcurrent>
 
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 
 #include <sqlite3.h>
@@ -37,13 +40,14 @@ QString probeSqlite()
 
 QString prepareDataDirectory()
 {
-    const QString error = AppConfig::ensureDataDirectory();
-    if (!error.isEmpty())
-        return error;
+    return AppConfig::ensureDataDirectory();
+}
+
+void checkRecordKey()
+{
     // A key of the wrong length still lets the program run (records stay plain), but say so once.
     if (const QString warning = EncryptionHelper::configurationWarning(); !warning.isEmpty())
         qWarning().noquote() << warning;
-    return {};
 }
 
 QString startAuthentication(std::unique_ptr<AuthService> &service)
@@ -79,7 +83,6 @@ void registerFonts()
 
 void prepareEngine(QQmlApplicationEngine &engine)
 {
-    registerFonts();
     Theme::instance();
     // The static QML module is found through its resources wherever the binary runs.
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -106,7 +109,8 @@ static void installScreenshotHook(QQmlApplicationEngine &engine)
 }
 
 // KORVENA_EXIT_ON_FIRST_FRAME=loginPage quits right after the first frame that shows the named
-// page: the start-up figure of the benchmarks.
+// page, printing the monotonic clock of that frame ("first-frame <ns>"): the start-up figure of
+// the benchmarks, which then does not include the tear-down.
 static void installFirstFrameProbe(QQmlApplicationEngine &engine)
 {
     const QString page = qEnvironmentVariable("KORVENA_EXIT_ON_FIRST_FRAME");
@@ -115,16 +119,29 @@ static void installFirstFrameProbe(QQmlApplicationEngine &engine)
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window)
         return;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, page] {
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [window, page, done = false]() mutable {
         auto *item = window->findChild<QQuickItem *>(page);
-        if (item && item->isVisible())
-            QMetaObject::invokeMethod(qApp, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
+        if (done || !item || !item->isVisible())
+            return;
+        done = true;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::printf("first-frame %lld\n", static_cast<long long>(ns));
+        std::fflush(stdout);
+        QMetaObject::invokeMethod(qApp, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
     });
+}
+
+static const QUrl &rootViewUrl()
+{
+    static const QUrl url(QStringLiteral("qrc:/Korvena/app/Main.qml"));
+    return url;
 }
 
 QString loadRootView(QQmlApplicationEngine &engine)
 {
-    engine.load(QUrl(QStringLiteral("qrc:/Korvena/app/Main.qml")));
+    registerFonts(); // the pages lay out text as they are created
+    engine.load(rootViewUrl());
     if (engine.rootObjects().isEmpty())
         return QStringLiteral("Nie można załadować głównego widoku");
     installScreenshotHook(engine);
@@ -135,17 +152,28 @@ QString loadRootView(QQmlApplicationEngine &engine)
 QString run(QQmlApplicationEngine &engine, std::unique_ptr<AuthService> &service)
 {
     // Font files parse on a worker while the storage and sign-in steps run; the first page
-    // waits for them in prepareEngine.
+    // waits for them.
     QFuture<void> fonts = QtConcurrent::run(registerFonts);
     QString error = probeSqlite();
     if (error.isEmpty())
         error = prepareDataDirectory();
+    // The record key is read (or made) in the data folder on a worker, next to the fonts.
+    QFuture<void> key;
+    if (error.isEmpty())
+        key = QtConcurrent::run(checkRecordKey);
     if (error.isEmpty())
         error = startAuthentication(service);
-    fonts.waitForFinished();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        fonts.waitForFinished();
+        key.waitForFinished();
         return error;
+    }
     prepareEngine(engine);
+    // The root view and the controls it imports compile while the fonts finish; creating it
+    // needs them. The engine keeps the compiled types for the load.
+    const QQmlComponent compiled(&engine, rootViewUrl());
+    fonts.waitForFinished();
+    key.waitForFinished();
     return loadRootView(engine);
 }
 

@@ -16,6 +16,7 @@ namespace startup {
 
 QString probeSqlite();
 QString prepareDataDirectory();
+void checkRecordKey(); // warns once about a record key that cannot be used
 QString startAuthentication(std::unique_ptr<AuthService> &service);
 void registerFonts();
 void prepareEngine(QQmlApplicationEngine &engine);

@@ -1,9 +1,12 @@
 // The floor of the start-up figure: the smallest Qt Quick Controls (Material) window, quitting
-// after its first frame.
+// after its first frame and printing the monotonic clock of it.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+
+#include <chrono>
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -19,7 +22,14 @@ ApplicationWindow {
     if (engine.rootObjects().isEmpty())
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [done = false]() mutable {
+        if (done)
+            return;
+        done = true;
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::printf("first-frame %lld\n", static_cast<long long>(ns));
+        std::fflush(stdout);
         QMetaObject::invokeMethod(qApp, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
     });
     return app.exec();

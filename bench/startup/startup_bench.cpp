@@ -3,27 +3,37 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace {
 
+long long monotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// From just before the process is started to the first frame it reports ("first-frame <ns>" on
+// the same monotonic clock); the tear-down after that frame is not part of the figure.
 double runOnce(const QString &program, const QProcessEnvironment &env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QElapsedTimer t;
-    t.start();
+    const long long started = monotonicNs();
     p.start(program, {});
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return -1;
-    return t.nsecsElapsed() / 1e6;
+    const QList<QByteArray> words = p.readAllStandardOutput().trimmed().split(' ');
+    bool ok = false;
+    const long long frame = words.size() == 2 && words[0] == "first-frame" ? words[1].toLongLong(&ok) : 0;
+    return ok ? (frame - started) / 1e6 : -1;
 }
 
 QProcessEnvironment environment(const QString &dataDir)
@@ -80,6 +90,6 @@ void BM_Ratio(benchmark::State &state)
 
 BENCHMARK_CAPTURE(BM_FirstFrame, minimal_window, MINIMAL_BIN)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FirstFrame, korvena_login, KORVENA_BIN)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ratio)->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Ratio)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -8,6 +8,8 @@
 class AuthController : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The e-mail field's hints, here so the first page reads no Qt.* enumeration.
+    Q_PROPERTY(int emailInputHints READ emailInputHints CONSTANT)
 
 public:
     explicit AuthController(QObject *parent = nullptr);
@@ -15,6 +17,7 @@ public:
     Q_INVOKABLE void signInWithEmailPassword(const QString &email, const QString &password);
     Q_INVOKABLE void registerWithEmailPassword(const QString &email, const QString &password,
                                                const QString &fullName);
+    static int emailInputHints() { return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase; }
 
 signals:
     void succeeded();

@@ -7,6 +7,8 @@ import "LoginValidation.js" as Validation
 
 // Sign-in and registration on one card. It never navigates: a successful sign-in changes
 // the sign-in state and the gate shows the home page.
+// It is the first page shown, so it reads no Qt.* enumeration: the first one read at run time
+// builds the whole Qt namespace and costs the start-up some 4 ms.
 Page {
     id: page
     objectName: "loginPage"
@@ -95,7 +97,7 @@ Page {
                     name: "psychology"
                     size: 64
                     color: Theme.primary
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true // the glyph is centred in its line
                 }
                 Item { implicitHeight: 16 }
                 Text {
@@ -139,7 +141,7 @@ Page {
                     Layout.fillWidth: true
                     label: "Adres E-mail"
                     iconName: "email"
-                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    inputMethodHints: auth.emailInputHints
                     onAccepted: passwordField.input.forceActiveFocus()
                 }
                 Item { implicitHeight: 16 }
@@ -201,15 +203,20 @@ Page {
                 }
                 Item { implicitHeight: 16 }
 
-                Button {
-                    objectName: "modeButton"
-                    Layout.alignment: Qt.AlignHCenter
-                    flat: true
-                    text: page.isLogin ? "Nie masz konta? Zarejestruj się" : "Masz już konto? Zaloguj się"
-                    font.family: "Roboto"
-                    font.capitalization: Font.MixedCase
-                    Material.foreground: Theme.primary
-                    onClicked: page.toggleMode()
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: modeButton.implicitHeight
+                    Button {
+                        id: modeButton
+                        objectName: "modeButton"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        flat: true
+                        text: page.isLogin ? "Nie masz konta? Zarejestruj się" : "Masz już konto? Zaloguj się"
+                        font.family: "Roboto"
+                        font.capitalization: Font.MixedCase
+                        Material.foreground: Theme.primary
+                        onClicked: page.toggleMode()
+                    }
                 }
             }
         }

@@ -21,7 +21,7 @@ Item {
     signal accepted()
 
     implicitWidth: 280
-    implicitHeight: box.height + (hasError ? errorLabel.implicitHeight + 6 : 0)
+    implicitHeight: box.height + (hasError ? errorLoader.implicitHeight + 6 : 0)
 
     Rectangle {
         id: box
@@ -79,18 +79,21 @@ Item {
         }
     }
 
-    Text {
-        id: errorLabel
-        objectName: "errorLabel"
-        visible: root.hasError
-        text: root.errorText
+    // Made only when there is a message: an empty label would still lay out its font.
+    Loader {
+        id: errorLoader
+        active: root.hasError
         anchors.top: box.bottom
         anchors.topMargin: 6
         x: Theme.inputPadding
         width: parent.width - 2 * Theme.inputPadding
-        wrapMode: Text.Wrap
-        font.family: "Roboto"
-        font.pixelSize: 12
-        color: Theme.inputErrorBorder
+        sourceComponent: Text {
+            objectName: "errorLabel"
+            text: root.errorText
+            wrapMode: Text.Wrap
+            font.family: "Roboto"
+            font.pixelSize: 12
+            color: Theme.inputErrorBorder
+        }
     }
 }

@@ -573,6 +573,10 @@ void preparePrinter(QPrinter &printer)
 bool DiagnosticPdfGenerator::registerFonts()
 {
     std::call_once(fontsOnce, [] {
+        // A face registered before the system fonts are listed loses to a system face of the
+        // same name (Debian's Roboto, or a WOFF2 Material Icons that is slow to decode);
+        // registered after them, it replaces it.
+        (void)QFontDatabase::families();
         const int regular = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Roboto-Regular.ttf"));
         const int bold = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Roboto-Bold.ttf"));
         fontsLoaded = regular >= 0 && bold >= 0
