@@ -64,7 +64,13 @@ QString AuthService::initialize()
             qWarning().noquote() << "Błąd przywracania sesji";
         }
         return std::nullopt;
-    }).then(this, [this](std::optional<AuthUser> user) { publish(std::move(user)); });
+    }).then(this, [this](std::optional<AuthUser> user) {
+        // A restore that finished before this continuation was attached runs it inside
+        // initialize(); the first state still comes from the event loop.
+        QMetaObject::invokeMethod(
+            this, [this, user = std::move(user)]() mutable { publish(std::move(user)); },
+            Qt::QueuedConnection);
+    });
     return {};
 }
 
