@@ -32,6 +32,16 @@ void boxPass(uchar *data, int count, int length, int step, int lineStep, int r)
     }
 }
 
+// The image the node stretches and its nine-patch padding (image pixels), for a shadow of
+// `size` (item size plus the blur reach) at `scale` device pixels per item pixel.
+struct Patch {
+    QImage image;
+    int padX = 0;
+    int padY = 0;
+};
+
+Patch makePatch(QSizeF size, qreal radius, qreal reach, const QColor &color, qreal scale);
+
 } // namespace
 
 SoftShadow::SoftShadow(QQuickItem *parent) : QQuickItem(parent)
@@ -89,8 +99,9 @@ void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeom
     }
 }
 
-SoftShadow::Patch SoftShadow::makePatch(QSizeF size, qreal radius, qreal reach, const QColor &color,
-                                        qreal scale)
+namespace {
+
+Patch makePatch(QSizeF size, qreal radius, qreal reach, const QColor &color, qreal scale)
 {
     Patch patch;
     const int full[2] = {std::max(1, int(std::ceil(size.width() * scale))),
@@ -139,6 +150,8 @@ SoftShadow::Patch SoftShadow::makePatch(QSizeF size, qreal radius, qreal reach, 
     }
     return patch;
 }
+
+} // namespace
 
 QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {

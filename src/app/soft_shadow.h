@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QImage>
 #include <QQuickItem>
 
 
@@ -28,15 +27,6 @@ public:
     void setBlur(qreal blur);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
-
-    // The image the node stretches and its nine-patch padding (image pixels), for a shadow of
-    // `size` (item size plus the blur reach) at `scale` device pixels per item pixel.
-    struct Patch {
-        QImage image;
-        int padX = 0;
-        int padY = 0;
-    };
-    static Patch makePatch(QSizeF size, qreal radius, qreal reach, const QColor &color, qreal scale);
 
 signals:
     void appearanceChanged();
