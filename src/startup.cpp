@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -163,18 +164,16 @@ QString run(QQmlApplicationEngine &engine, std::unique_ptr<AuthService> &service
         key = QtConcurrent::run(checkRecordKey);
     if (error.isEmpty())
         error = startAuthentication(service);
-    if (!error.isEmpty()) {
-        fonts.waitForFinished();
-        key.waitForFinished();
-        return error;
-    }
-    prepareEngine(engine);
     // The root view and the controls it imports compile while the fonts finish; creating it
     // needs them. The engine keeps the compiled types for the load.
-    const QQmlComponent compiled(&engine, rootViewUrl());
+    std::optional<QQmlComponent> compiled;
+    if (error.isEmpty()) {
+        prepareEngine(engine);
+        compiled.emplace(&engine, rootViewUrl());
+    }
     fonts.waitForFinished();
     key.waitForFinished();
-    return loadRootView(engine);
+    return error.isEmpty() ? loadRootView(engine) : error;
 }
 
 } // namespace korvena::startup
