@@ -3,15 +3,16 @@
 #include "app/auth_state.h"
 #include "app/theme.h"
 #include "core/config/app_config.h"
+#include "core/config/logging.h"
 #include "core/database/encryption_helper.h"
 #include "core/reports/diagnostic_pdf_generator.h"
 #include "core/services/auth_service.h"
 
 #include <QDebug>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -33,7 +34,8 @@ QString probeSqlite()
     const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString error;
     if (rc != SQLITE_OK)
-        error = QStringLiteral("SQLite nie działa: %1").arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        error = QStringLiteral("SQLite nie działa: %1")
+                    .arg(QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     if (db && sqlite3_close(db) != SQLITE_OK && error.isEmpty())
         error = QStringLiteral("SQLite nie działa: nie można zamknąć bazy w pamięci");
     return error;
@@ -48,7 +50,7 @@ void checkRecordKey()
 {
     // A key of the wrong length still lets the program run (records stay plain), but say so once.
     if (const QString warning = EncryptionHelper::configurationWarning(); !warning.isEmpty())
-        qWarning().noquote() << warning;
+        qCWarning(lcStorage).noquote() << warning;
 }
 
 QString startAuthentication(std::unique_ptr<AuthService> &service)
@@ -73,7 +75,7 @@ static void registerFontsNow()
     DiagnosticPdfGenerator::registerFonts();
     const QString icons = QStringLiteral(":/korvena/assets/fonts/MaterialIcons-Regular.ttf");
     if (QFontDatabase::addApplicationFont(icons) < 0)
-        qWarning().noquote() << "Nie można wczytać czcionki:" << icons;
+        qCWarning(lcApp).noquote() << "Nie można wczytać czcionki:" << icons;
 }
 
 void registerFonts()
@@ -126,10 +128,12 @@ static void installFirstFrameProbe(QQmlApplicationEngine &engine)
             return;
         done = true;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch()).count();
+            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
         std::printf("first-frame %lld\n", static_cast<long long>(ns));
         std::fflush(stdout);
-        QMetaObject::invokeMethod(qApp, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "patient_list_model.h"
 
+#include "core/config/logging.h"
 #include "core/record/record_json.h"
 #include "core/record/record_variant.h"
 
@@ -611,7 +612,7 @@ void PatientListModel::withRecord(int row, QJSValue callback, bool asText)
                                          : engine->toScriptValue(toVariant(result.value).toMap());
         const QJSValue out = callback.call({ arg });
         if (out.isError())
-            qWarning().noquote() << out.toString();
+            qCWarning(lcApp).noquote() << out.toString();
     });
 }
 

@@ -1,5 +1,7 @@
 #include "app/stt_simulator.h"
 
+#include "core/config/logging.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
@@ -111,7 +113,7 @@ QObject *SttSimulator::showSttDialog(
         engine = m_engine;
     QQuickWindow *window = windowFor(anchor);
     if (!engine || !window) {
-        qWarning("Dyktowanie: brak okna dla arkusza");
+        qCWarning(korvena::lcForm, "Dyktowanie: brak okna dla arkusza");
         return nullptr;
     }
     if (m_sheet)
@@ -125,7 +127,7 @@ QObject *SttSimulator::showSttDialog(
             { QStringLiteral("parent"), QVariant::fromValue(window->contentItem()) } },
         engine->rootContext());
     if (!sheet) {
-        qWarning("Dyktowanie: %s", qPrintable(component.errorString()));
+        qCWarning(korvena::lcForm, "Dyktowanie: %s", qPrintable(component.errorString()));
         return nullptr;
     }
     sheet->setParent(window->contentItem());

@@ -1,6 +1,7 @@
 #include "core/database/encryption_helper.h"
 
 #include "core/config/app_config.h"
+#include "core/config/logging.h"
 
 #include <QDebug>
 #include <QDir>
@@ -270,7 +271,7 @@ QString EncryptionHelper::encryptData(const QString &text)
 {
     const auto state = keyState();
     if (!state->usable()) {
-        qDebug().noquote() << kEncryptPrefix + state->error;
+        qCDebug(lcStorage).noquote() << kEncryptPrefix + state->error;
         return text;
     }
     const QByteArray plain = text.toUtf8();
@@ -294,7 +295,7 @@ QString EncryptionHelper::encryptData(const QString &text)
         || EVP_EncryptUpdate(ctx, cipherText + written, &padWritten, pad, padding) != 1
         || EVP_EncryptFinal_ex(ctx, cipherText + written + padWritten, &finalWritten) != 1
         || written + padWritten + finalWritten != plain.size() + padding) {
-        qDebug().noquote() << kEncryptPrefix + openSslError("AES-256-CTR");
+        qCDebug(lcStorage).noquote() << kEncryptPrefix + openSslError("AES-256-CTR");
         return text;
     }
     return QString::fromLatin1(out.toBase64());
@@ -350,7 +351,7 @@ QString EncryptionHelper::decryptStored(QByteArrayView storedUtf8)
     QString error;
     if (const auto plain = decryptBytes(storedUtf8, &error))
         return QString::fromUtf8(*plain); // malformed UTF-8 becomes U+FFFD
-    qDebug().noquote() << kDecryptPrefix + error;
+    qCDebug(lcStorage).noquote() << kDecryptPrefix + error;
     return QString::fromUtf8(storedUtf8.data(), storedUtf8.size());
 }
 
@@ -360,7 +361,7 @@ QString EncryptionHelper::decryptData(const QString &text)
     const QByteArray stored = text.toUtf8();
     if (const auto plain = decryptBytes(stored, &error))
         return QString::fromUtf8(*plain);
-    qDebug().noquote() << kDecryptPrefix + error;
+    qCDebug(lcStorage).noquote() << kDecryptPrefix + error;
     return text;
 }
 

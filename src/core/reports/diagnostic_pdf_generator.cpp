@@ -1,5 +1,6 @@
 #include "core/reports/diagnostic_pdf_generator.h"
 
+#include "core/config/logging.h"
 #include "core/reports/pdf_layout.h"
 
 #include <QApplication>
@@ -583,7 +584,7 @@ bool DiagnosticPdfGenerator::registerFonts()
             && QFontDatabase::applicationFontFamilies(regular).contains(fontFamilyName)
             && QFontDatabase::applicationFontFamilies(bold).contains(fontFamilyName);
         if (!fontsLoaded)
-            qWarning("Błąd czcionek: nie można wczytać Roboto z zasobów");
+            qCWarning(lcReports, "Błąd czcionek: nie można wczytać Roboto z zasobów");
     });
     return fontsLoaded;
 }

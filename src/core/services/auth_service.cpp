@@ -1,6 +1,7 @@
 #include "core/services/auth_service.h"
 
 #include "core/config/app_config.h"
+#include "core/config/logging.h"
 #include "core/services/firebase_auth_backend.h"
 #include "core/services/local_auth_backend.h"
 
@@ -59,9 +60,9 @@ QString AuthService::initialize()
         try {
             return backend->restoreSession();
         } catch (const std::exception &e) {
-            qWarning().noquote() << "Błąd przywracania sesji:" << e.what();
+            qCWarning(lcSignIn).noquote() << "Błąd przywracania sesji:" << e.what();
         } catch (...) {
-            qWarning().noquote() << "Błąd przywracania sesji";
+            qCWarning(lcSignIn).noquote() << "Błąd przywracania sesji";
         }
         return std::nullopt;
     }).then(this, [this](std::optional<AuthUser> user) {
@@ -126,9 +127,9 @@ void AuthService::signOut()
         try {
             backend->signOut();
         } catch (const std::exception &e) {
-            qWarning().noquote() << "Błąd wylogowania:" << e.what();
+            qCWarning(lcSignIn).noquote() << "Błąd wylogowania:" << e.what();
         } catch (...) {
-            qWarning().noquote() << "Błąd wylogowania";
+            qCWarning(lcSignIn).noquote() << "Błąd wylogowania";
         }
     }).then(this, [this] { publish(std::nullopt); });
 }

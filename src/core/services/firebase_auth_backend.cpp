@@ -1,6 +1,7 @@
 #include "core/services/firebase_auth_backend.h"
 
 #include "core/config/app_config.h"
+#include "core/config/logging.h"
 #include "core/database/encryption_helper.h"
 
 #include <QDateTime>
@@ -285,7 +286,8 @@ struct FirebaseAuthBackend::Impl {
             if (sealed == plain) {
                 // An earlier run's token belongs to another sign-in now.
                 removeFile();
-                qWarning().noquote() << "Logowanie nie zostanie zapamiętane: klucz rekordów jest niedostępny";
+                qCWarning(lcSignIn).noquote()
+                    << "Logowanie nie zostanie zapamiętane: klucz rekordów jest niedostępny";
                 return;
             }
             const QByteArray bytes = sealed.toUtf8();
@@ -302,7 +304,8 @@ struct FirebaseAuthBackend::Impl {
             if (!file.commit())
                 storageFailure(file.errorString());
         } catch (const std::exception &e) {
-            qWarning().noquote() << "Logowanie nie zostanie zapamiętane:" << sessionPath() << e.what();
+            qCWarning(lcSignIn).noquote()
+                << "Logowanie nie zostanie zapamiętane:" << sessionPath() << e.what();
         }
     }
 
@@ -422,7 +425,7 @@ std::optional<AuthUser> FirebaseAuthBackend::restoreSession()
         d->forget();
         if (isTransient(e)) {
             // Kept: the next start with a network restores it.
-            qWarning().noquote() << "Nie można przywrócić logowania:" << e.message();
+            qCWarning(lcSignIn).noquote() << "Nie można przywrócić logowania:" << e.message();
             return std::nullopt;
         }
         // Expired, revoked or deleted: the token is worth nothing any more.

@@ -1,5 +1,7 @@
 #include "core/services/local_auth_backend.h"
 
+#include "core/config/logging.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -432,7 +434,7 @@ void LocalAuthBackend::initialize()
         // so the therapist sees the message instead of a program that does not start.
         if (!existed)
             throw;
-        qWarning().noquote() << "Błąd pliku kont:" << e.what();
+        qCWarning(lcSignIn).noquote() << "Błąd pliku kont:" << e.what();
     }
 }
 
