@@ -1,5 +1,6 @@
 // Form page figures beside a minimal Qt Quick window in the same run: opening the page (create to
-// first frame), switching pages, and a choice change to the next frame. Goals: 300 ms and 16 ms.
+// first frame), switching pages, switching to an eleven-section page and a choice change on it
+// to the next frame. Goals: open 300 ms, switch to eleven sections 50 ms, choice change 16 ms.
 #include "startup.h"
 
 #include <benchmark/benchmark.h>
@@ -15,11 +16,32 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
 namespace {
+
+// Every iteration's time by benchmark, for the table printed at the end.
+std::map<std::string, std::vector<double>> &samples()
+{
+    static std::map<std::string, std::vector<double>> all;
+    return all;
+}
+
+// The running benchmark, set by each (this benchmark library's State has no name).
+const char *current = "";
+
+void record(benchmark::State &state, qint64 nsecs)
+{
+    state.SetIterationTime(nsecs / 1e9);
+    samples()[current].push_back(nsecs / 1e6);
+}
 
 QQmlEngine *engine()
 {
@@ -83,7 +105,7 @@ void timeCreation(benchmark::State &state, QQmlComponent &component)
             state.SkipWithError("no frame");
             return;
         }
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        record(state, t.nsecsElapsed());
         item.reset();
         waitFrame();
     }
@@ -91,6 +113,7 @@ void timeCreation(benchmark::State &state, QQmlComponent &component)
 
 void BM_MinimalWindowOpen(benchmark::State &state)
 {
+    current = __func__;
     QQmlComponent component(engine());
     component.setData(kMinimal, QUrl::fromLocalFile(QStringLiteral(KORVENA_BENCH_DIR "/minimal.qml")));
     timeCreation(state, component);
@@ -98,6 +121,7 @@ void BM_MinimalWindowOpen(benchmark::State &state)
 
 void BM_FormPageOpen(benchmark::State &state)
 {
+    current = __func__;
     QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Korvena/pages/DiagnosticFormPage.qml")));
     timeCreation(state, component);
 }
@@ -118,12 +142,13 @@ template <typename Change> void timeChange(benchmark::State &state, QQuickItem *
             state.SkipWithError("no frame");
             return;
         }
-        state.SetIterationTime(t.nsecsElapsed() / 1e9);
+        record(state, t.nsecsElapsed());
     }
 }
 
 void BM_MinimalWindowChange(benchmark::State &state)
 {
+    current = __func__;
     QQmlComponent component(engine());
     component.setData(kMinimal, QUrl::fromLocalFile(QStringLiteral(KORVENA_BENCH_DIR "/minimal.qml")));
     std::unique_ptr<QQuickItem> item(create(component));
@@ -132,6 +157,7 @@ void BM_MinimalWindowChange(benchmark::State &state)
 
 void BM_FormPageSwitch(benchmark::State &state)
 {
+    current = __func__;
     QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Korvena/pages/DiagnosticFormPage.qml")));
     std::unique_ptr<QQuickItem> item(create(component));
     timeChange(state, item.get(), [](QQuickItem *it, int i) { it->setProperty("currentPage", i % 8); });
@@ -139,6 +165,7 @@ void BM_FormPageSwitch(benchmark::State &state)
 
 void BM_ChoiceChange(benchmark::State &state)
 {
+    current = __func__;
     QQmlComponent component(
         engine(), QUrl::fromLocalFile(QStringLiteral(KORVENA_BENCH_DIR "/ChoicePage.qml")));
     std::unique_ptr<QQuickItem> item(create(component));
@@ -150,6 +177,86 @@ void BM_ChoiceChange(benchmark::State &state)
     });
 }
 
+const char *kElevenSectionForm = KORVENA_BENCH_DIR "/ElevenSectionForm.qml";
+
+// From leaving an empty page for the eleven-section page to that page's first frame.
+void BM_ElevenSectionSwitch(benchmark::State &state)
+{
+    current = __func__;
+    QQmlComponent component(engine(), QUrl::fromLocalFile(QString::fromUtf8(kElevenSectionForm)));
+    std::unique_ptr<QQuickItem> item(create(component));
+    if (!item || !waitFrame()) {
+        state.SkipWithError("no item");
+        return;
+    }
+    for (auto _ : state) {
+        item->setProperty("currentPage", 2);
+        waitFrame();
+        QElapsedTimer t;
+        t.start();
+        item->setProperty("currentPage", 1);
+        if (!waitFrame()) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        record(state, t.nsecsElapsed());
+    }
+}
+
+// A grade of the eleven-section page changed to the frame that shows it.
+void BM_ElevenSectionChoiceChange(benchmark::State &state)
+{
+    current = __func__;
+    QQmlComponent component(engine(), QUrl::fromLocalFile(QString::fromUtf8(kElevenSectionForm)));
+    std::unique_ptr<QQuickItem> item(create(component));
+    if (item)
+        item->setProperty("currentPage", 1);
+    QObject *form = item ? item->property("form").value<QObject *>() : nullptr;
+    // Let the whole page be built first.
+    for (int i = 0; i < 20; ++i)
+        waitFrame();
+    timeChange(state, item.get(), [form](QQuickItem *, int i) {
+        QMetaObject::invokeMethod(form, "setValue", Q_ARG(QString, QStringLiteral("atosLeftScale")),
+            Q_ARG(QVariant, QString::number(i % 5)));
+    });
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void printTable()
+{
+    struct Row {
+        const char *what;
+        const char *bench;
+        const char *floor;
+        double goal;
+    };
+    const Row rows[] = {
+        { "form open, create to first frame", "BM_FormPageOpen", "BM_MinimalWindowOpen", 300 },
+        { "page switch to first frame", "BM_FormPageSwitch", "BM_MinimalWindowChange", 16 },
+        { "switch to 11 sections, first frame", "BM_ElevenSectionSwitch", "BM_MinimalWindowChange", 50 },
+        { "choice change on 11 sections", "BM_ElevenSectionChoiceChange", "BM_MinimalWindowChange", 16 },
+        { "choice change on 40 dropdowns", "BM_ChoiceChange", "BM_MinimalWindowChange", 16 },
+    };
+    std::printf("\n%-38s %10s %10s %8s %s\n", "figure (median)", "ms", "floor ms", "goal", "");
+    for (const Row &row : rows) {
+        const auto found = samples().find(row.bench);
+        if (found == samples().end())
+            continue;
+        const double ms = median(found->second);
+        const double floor = median(samples()[row.floor]);
+        std::printf("%-38s %10.2f %10.2f %8.0f %s\n", row.what, ms, floor, row.goal, ms < row.goal ? "ok" : "OVER");
+    }
+    std::printf("floor: the minimal window (a label and a button) opened or changed in the same run\n");
+}
+
 } // namespace
 
 BENCHMARK(BM_MinimalWindowOpen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
@@ -157,6 +264,8 @@ BENCHMARK(BM_FormPageOpen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMi
 BENCHMARK(BM_MinimalWindowChange)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormPageSwitch)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChoiceChange)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElevenSectionSwitch)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ElevenSectionChoiceChange)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
@@ -168,7 +277,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::printf("goals: form page open < 300 ms, page switch and choice change < 16 ms "
-                "(compare with the minimal window rows above)\n");
+    printTable();
     return 0;
 }

@@ -37,7 +37,8 @@ Page {
         form: formState
         isExistingPatient: page.isExistingPatient
     }
-    FormPageTable { id: table }
+    // The pages and their sections; a bench hands in a table of its own.
+    property FormPageTable table: FormPageTable {}
 
     Component.onCompleted: {
         if (initialRecord && !formState.loadJson(JSON.stringify(initialRecord)))

@@ -3,7 +3,7 @@ import QtQml
 // The nine pages of the form: tab, page instruction and sections in order. A section joins its
 // page by one line in `sections` (its file path under src/); the page gives it the form.
 QtObject {
-    readonly property var pages: [
+    property var pages: [
         {
             label: "0. Wywiad", icon: "person", area: "Wywiad Medyczny",
             advice: "Prowadź wywiad w formie otwartej rozmowy i nie sugeruj rodzicom odpowiedzi – pytaj o konkretne sytuacje z życia dziecka. Szukaj powiązań między przebiegiem ciąży i porodu a przetrwałymi odruchami niemowlęcymi. Zwróć uwagę na częstość infekcji uszu: płyn w uchu środkowym zaburza pracę układu przedsionkowego.",
@@ -69,7 +69,7 @@ QtObject {
             step1: "Wybiórczość pokarmowa na tle sensorycznym (ARFID): wprowadzaj nowe pokarmy małymi krokami, zaczynając od zabawy jedzeniem bez presji. Współpracuj z dietetykiem i rodzicami nad planem poszerzania diety.",
             step2: "Osłabione napięcie sfery orofacjalnej: stosuj masaż i stymulację okolicy ust oraz ćwiczenia pionizacji języka. Zadbaj o nawyk oddychania torem nosowym.",
             sections: [
-                // ClinicalSpeechTherapySection
+                "modules/speech_therapy/sections/ClinicalSpeechTherapySection.qml"
             ]
         },
         {
@@ -79,7 +79,7 @@ QtObject {
             step1: "Deficyty rozumienia werbalnego / niska pamięć operacyjna: podawaj krótkie, jednoetapowe polecenia i wspieraj je demonstracją. Daj dziecku czas na odpowiedź i sprawdzaj zrozumienie.",
             step2: "Zaburzenia percepcji wzrokowej: ograniczaj nadmiar bodźców wzrokowych w otoczeniu i na kartach pracy. Ćwicz analizę i syntezę wzrokową na materiale konkretnym, zanim przejdziesz do obrazkowego.",
             sections: [
-                // ClinicalCognitiveSection
+                "modules/cognitive/sections/ClinicalCognitiveSection.qml"
             ]
         },
         {
@@ -89,7 +89,7 @@ QtObject {
             step1: "Zmiany w zapisie EEG / Podejrzenie wyładowań padaczkowych: przed intensywną stymulacją przedsionkową uzyskaj konsultację neurologiczną. Unikaj szybkich obrotów i bodźców migających.",
             step2: "Przewlekłe zaparcia: zalecaj konsultację gastroenterologiczną i uwzględnij dyskomfort dziecka w planie zajęć. Włącz ćwiczenia wspierające świadomość sygnałów z wnętrza ciała (interocepcję).",
             sections: [
-                // ClinicalBiomedicalSection
+                "modules/biomedical/sections/ClinicalBiomedicalSection.qml"
             ]
         },
         { label: "Podsumowanie", icon: "save", area: "", sections: [] }
@@ -97,7 +97,8 @@ QtObject {
 
     readonly property int summaryIndex: pages.length - 1
 
+    // A path under src/, or a full URL (bench and test pages).
     function sectionUrl(path) {
-        return Qt.resolvedUrl("../../" + path)
+        return /^[a-z]+:/.test(path) ? path : Qt.resolvedUrl("../../" + path)
     }
 }

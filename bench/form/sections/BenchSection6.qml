@@ -1,0 +1,1 @@
+BenchSection { number: 6 }
