@@ -1,4 +1,3 @@
-import QtQuick
 import Korvena
 
 // Diet, sleep, immunity and digestion, with the biomedical observations.

@@ -1,4 +1,3 @@
-import QtQuick
 import Korvena
 
 // Memory, visual and auditory perception and the intellectual level, with further observations.

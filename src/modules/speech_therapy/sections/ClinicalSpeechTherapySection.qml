@@ -1,4 +1,3 @@
-import QtQuick
 import Korvena
 
 // Speech organs, vocabulary, language pragmatics and fluency, with the speech therapist's notes.
