@@ -24,8 +24,14 @@ QtObject {
             step1: "Nadwrażliwość dotykowa / obronność: zacznij od głębokiego nacisku i propriocepcji, a bodźce dotykowe wprowadzaj stopniowo, zawsze z możliwością wycofania się dziecka. Włącz rodziców w codzienną dietę sensoryczną.",
             step2: "Podwrażliwość / Poszukiwanie bodźców: zapewnij intensywne, zorganizowane doznania przedsionkowe i proprioceptywne w bezpiecznej formie. Ustal z dzieckiem jasne zasady, aby poszukiwanie bodźców nie prowadziło do urazów.",
             sections: [
-                // ClinicalLateralizationSection, ClinicalTobSection, ClinicalAtosSection, ClinicalStosSection,
-                // ClinicalGalantSection, ClinicalMoroSection, ClinicalOralReflexesSection, ClinicalPalmarSection,
+                "modules/asi/sections/ClinicalLateralizationSection.qml",
+                "modules/asi/sections/ClinicalTobSection.qml",
+                "modules/asi/sections/ClinicalAtosSection.qml",
+                "modules/asi/sections/ClinicalStosSection.qml",
+                "modules/asi/sections/ClinicalGalantSection.qml",
+                "modules/asi/sections/ClinicalMoroSection.qml",
+                "modules/asi/sections/ClinicalOralReflexesSection.qml",
+                "modules/asi/sections/ClinicalPalmarSection.qml"
                 // ClinicalVestibularSection, ClinicalTactileSection, ClinicalAuditoryVisualSection
             ]
         },
