@@ -42,8 +42,11 @@ QtObject {
             step1: "Deficyty w samoobsłudze (ADL) u dzieci z dyspraksją: rozkładaj czynności na małe etapy i ćwicz je w stałej kolejności. Stosuj wizualne plany czynności oraz łańcuchowanie wsteczne.",
             step2: "Zaburzenia motoryki małej: wzmacniaj stabilizację obręczy barkowej i nadgarstka przed ćwiczeniami precyzyjnymi. Dobierz grubsze przybory i zabawy manipulacyjne o stopniowanym oporze.",
             sections: [
-                // ClinicalAdlIadlSection, ClinicalPraxisSection, ClinicalProcessSkillsSection,
-                // ClinicalTactileHandSection, ClinicalEnvironmentSection
+                "modules/occupational_therapy/sections/ClinicalAdlIadlSection.qml",
+                "modules/occupational_therapy/sections/ClinicalPraxisSection.qml",
+                "modules/occupational_therapy/sections/ClinicalProcessSkillsSection.qml",
+                "modules/occupational_therapy/sections/ClinicalTactileHandSection.qml",
+                "modules/occupational_therapy/sections/ClinicalEnvironmentSection.qml"
             ]
         },
         {
