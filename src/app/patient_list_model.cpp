@@ -3,6 +3,7 @@
 #include "core/config/logging.h"
 #include "core/record/record_json.h"
 #include "core/record/record_variant.h"
+#include "core/record/record_view.h"
 
 #include <QJSEngine>
 #include <QTextBoundaryFinder>
@@ -341,12 +342,7 @@ private:
 
 QString ageFromRecord(const RecordJson &record)
 {
-    const auto it = record.find("age");
-    if (it == record.end() || it->is_null())
-        return QStringLiteral("Nie podano");
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
+    return RecordView(record).shownOr(recordkey::age, QStringLiteral("Nie podano"));
 }
 
 const QString unreadableAge = QStringLiteral("Błąd odczytu");

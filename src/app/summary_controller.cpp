@@ -5,6 +5,7 @@
 #include "core/diagnostic_engine/diagnostic_engine.h"
 #include "core/record/record_json.h"
 #include "core/record/record_variant.h"
+#include "core/record/record_view.h"
 #include "core/reports/diagnostic_pdf_generator.h"
 
 #include <QMetaObject>
@@ -26,14 +27,6 @@ constexpr std::string_view kRecommendations = "parentRecommendations";
 constexpr std::string_view kCodes = "selectedDiagnosticCodes";
 constexpr std::string_view kHypotheses = "diagnosticHypotheses";
 
-QString textOf(const RecordJson &record, std::string_view key)
-{
-    const auto it = record.find(key);
-    if (it == record.end() || !it->is_string())
-        return {};
-    return QString::fromStdString(it->get<std::string>());
-}
-
 std::string utf8(const QString &text)
 {
     return text.toStdString();
@@ -43,13 +36,7 @@ std::string utf8(const QString &text)
 
 QString suggestedPdfFileName(const RecordJson &record)
 {
-    QString name = QStringLiteral("Pacjent");
-    if (record.is_object()) {
-        const auto it = record.find("name");
-        if (it != record.end() && !it->is_null())
-            name = it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                   : QString::fromStdString(it->dump());
-    }
+    QString name = RecordView(record).shownOr(recordkey::name, QStringLiteral("Pacjent"));
     // Per UTF-16 unit, so a letter outside the basic plane becomes two underscores.
     for (QChar &c : name) {
         const char16_t u = c.unicode();
@@ -110,18 +97,14 @@ void SummaryController::setExistingPatient(bool existing)
 void SummaryController::loadNotebook()
 {
     const RecordJson record = currentRecord();
-    m_conclusions = textOf(record, kConclusions);
-    m_goals = textOf(record, kGoals);
-    m_plan = textOf(record, kPlan);
-    m_recommendations = textOf(record, kRecommendations);
+    const RecordView view(record);
+    m_conclusions = view.text(kConclusions);
+    m_goals = view.text(kGoals);
+    m_plan = view.text(kPlan);
+    m_recommendations = view.text(kRecommendations);
     m_codes.clear();
-    const auto codes = record.find(kCodes);
-    if (codes != record.end() && codes->is_object()) {
-        for (const auto &[code, flag] : codes->items()) {
-            if (flag.is_boolean())
-                m_codes.insert(QString::fromStdString(code), flag.get<bool>());
-        }
-    }
+    for (const auto &[code, flag] : view.flags(kCodes))
+        m_codes.insert(code, flag);
     emit notesChanged();
     emit codesChanged();
 }
@@ -282,16 +265,10 @@ void SummaryController::zapiszWBazie()
         return;
     setSaving(true);
     RecordJson record = recordForSave();
-    const auto nameIt = record.find("name");
-    QString name = QStringLiteral("Nieznany pacjent");
-    if (nameIt != record.end() && !nameIt->is_null())
-        name = nameIt->is_string() ? QString::fromStdString(nameIt->get<std::string>())
-                                   : QString::fromStdString(nameIt->dump());
-
-    const auto idIt = record.find("id");
-    const bool hasId = idIt != record.end() && (idIt->is_number_integer() || idIt->is_number_unsigned());
-    if (m_existing && hasId) {
-        const qint64 id = idIt->get<qint64>();
+    const QString name = RecordView(record).shownOr(recordkey::name, QStringLiteral("Nieznany pacjent"));
+    const std::optional<qint64> storedId = RecordView(record).integer(recordkey::id);
+    if (m_existing && storedId) {
+        const qint64 id = *storedId;
         const QString json = QString::fromStdString(encodeRecord(record));
         DatabaseHelper::instance()
             .updatePatient(id, name, json)
@@ -322,11 +299,7 @@ void SummaryController::insertAsNew(RecordJson record, const QString &successTex
     if (record.contains("id"))
         record["id"] = nullptr;
     record.erase("error");
-    const auto nameIt = record.find("name");
-    QString name = QStringLiteral("Nieznany pacjent");
-    if (nameIt != record.end() && !nameIt->is_null())
-        name = nameIt->is_string() ? QString::fromStdString(nameIt->get<std::string>())
-                                   : QString::fromStdString(nameIt->dump());
+    const QString name = RecordView(record).shownOr(recordkey::name, QStringLiteral("Nieznany pacjent"));
     const QString json = QString::fromStdString(encodeRecord(record));
     DatabaseHelper::instance()
         .insertPatient(name, json)

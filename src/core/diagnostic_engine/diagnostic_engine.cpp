@@ -1,10 +1,10 @@
 #include "core/diagnostic_engine/diagnostic_engine.h"
 
+#include "core/record/record_view.h"
+
 #include <QString>
 #include <QStringView>
 
-#include <algorithm>
-#include <charconv>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -15,43 +15,20 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const Json *valueAt(const Json &record, const char *key)
+bool contains(std::string_view text, std::string_view needle)
 {
-    if (!record.is_object())
-        return nullptr;
-    const auto it = record.find(key);
-    return it == record.end() ? nullptr : &*it;
-}
-
-// A text key counts only when it holds a text; anything else is treated as absent.
-const std::string *textAt(const Json &record, const char *key)
-{
-    const Json *value = valueAt(record, key);
-    return value && value->is_string() ? value->get_ptr<const std::string *>() : nullptr;
-}
-
-std::int64_t levelAt(const Json &record, const char *key)
-{
-    const Json *value = valueAt(record, key);
-    return value ? DiagnosticEngine::parseInt(*value) : 0;
-}
-
-bool contains(const std::string *text, std::string_view needle)
-{
-    return text && text->find(needle) != std::string::npos;
+    return text.find(needle) != std::string_view::npos;
 }
 
 // The needle is lower case already; QString::toLower does full Unicode lower-casing,
 // so "NAPRZEMIENNOŚCI" matches "naprzemienności".
-bool lowerContains(const std::string *text, QStringView needle)
+bool lowerContains(std::string_view text, QStringView needle)
 {
-    if (!text)
-        return false;
-    return QString::fromUtf8(text->data(), qsizetype(text->size())).toLower().contains(needle);
+    return QString::fromUtf8(text.data(), qsizetype(text.size())).toLower().contains(needle);
 }
 
 // Characters as code points, so that Polish letters count once each.
-std::size_t characterCount(const std::string &text)
+std::size_t characterCount(std::string_view text)
 {
     std::size_t count = 0;
     for (const unsigned char byte : text)
@@ -79,31 +56,7 @@ std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
 
 std::int64_t DiagnosticEngine::parseInt(const Json &value)
 {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned()) {
-            const auto unsignedValue = value.get<std::uint64_t>();
-            return unsignedValue > std::uint64_t(std::numeric_limits<std::int64_t>::max())
-                ? 0
-                : std::int64_t(unsignedValue);
-        }
-        return value.get<std::int64_t>();
-    }
-    if (!value.is_string())
-        return 0; // null, reals (their text form has a fraction part), booleans, maps, lists
-    const std::string_view text = *value.get_ptr<const std::string *>();
-    std::string_view digits = text;
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (!digits.empty() && (negative || digits.front() == '+'))
-        digits.remove_prefix(1);
-    if (digits.empty()
-        || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return 0;
-    std::int64_t result = 0;
-    const char *first = negative ? digits.data() - 1 : digits.data();
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), result);
-    if (error != std::errc() || end != text.data() + text.size())
-        return 0; // out of range
-    return result;
+    return recordLevel(value);
 }
 
 std::vector<DiagnosticHypothesis> DiagnosticEngine::analyze(const Json &record)
@@ -118,6 +71,7 @@ std::vector<DiagnosticHypothesis> DiagnosticEngine::analyze(const Json &record)
 
 void DiagnosticEngine::checkSensoryModulation(const Json &record, std::vector<DiagnosticHypothesis> &results)
 {
+    const RecordView view(record);
     struct Scale {
         const char *key;
         std::string_view line;
@@ -133,7 +87,7 @@ void DiagnosticEngine::checkSensoryModulation(const Json &record, std::vector<Di
     std::int64_t score = 0;
     std::vector<std::string> symptoms;
     for (const Scale &scale : scales) {
-        const std::int64_t level = levelAt(record, scale.key);
+        const std::int64_t level = view.level(scale.key);
         if (level >= 2) {
             symptoms.push_back(levelLine(scale.line, level, ")"));
             score = saturatingAdd(score, level);
@@ -152,32 +106,32 @@ void DiagnosticEngine::checkSensoryModulation(const Json &record, std::vector<Di
 
 void DiagnosticEngine::checkMotorCoordination(const Json &record, std::vector<DiagnosticHypothesis> &results)
 {
+    const RecordView view(record);
     int score = 0;
     std::vector<std::string> symptoms;
 
-    if (lowerContains(textAt(record, "spontaneousGait"), u"brak naprzemienności")) {
+    if (lowerContains(view.textUtf8("spontaneousGait"), u"brak naprzemienności")) {
         symptoms.emplace_back("Brak naprzemienności w chodzie");
         ++score;
     }
-    if (lowerContains(textAt(record, "motorPlanning"), u"trudności")) {
+    if (lowerContains(view.textUtf8("motorPlanning"), u"trudności")) {
         symptoms.emplace_back("Trudności w planowaniu motorycznym");
         ++score;
     }
     // Counted as stored: blanks included, nothing trimmed.
-    if (const std::string *praxis = textAt(record, "praxisController");
-        praxis && characterCount(*praxis) > 5) {
+    if (const std::string_view praxis = view.textUtf8("praxisController"); characterCount(praxis) > 5) {
         symptoms.emplace_back("Uwagi w sekcji praksji: (zapis terapeuty)");
         ++score;
     }
-    if (const std::int64_t level = levelAt(record, "praxisScale"); level >= 2) {
+    if (const std::int64_t level = view.level("praxisScale"); level >= 2) {
         symptoms.push_back(levelLine("Dyspraksja ideacyjna / motoryczna (skala: ", level, ")"));
         ++score;
     }
-    if (const std::int64_t level = levelAt(record, "somatognosisScale"); level >= 2) {
+    if (const std::int64_t level = view.level("somatognosisScale"); level >= 2) {
         symptoms.push_back(levelLine("Zaburzenia somatognozji i schematu ciała (skala: ", level, ")"));
         ++score;
     }
-    if (levelAt(record, "extensionAgainstGravityScale") >= 3) {
+    if (view.level("extensionAgainstGravityScale") >= 3) {
         symptoms.emplace_back("Wyraźne trudności w wyproście przeciwko grawitacji");
         ++score;
     }
@@ -192,23 +146,24 @@ void DiagnosticEngine::checkMotorCoordination(const Json &record, std::vector<Di
 
 void DiagnosticEngine::checkAutismSpectrum(const Json &record, std::vector<DiagnosticHypothesis> &results)
 {
+    const RecordView view(record);
     int score = 0;
     std::vector<std::string> symptoms;
 
-    if (const std::string *social = textAt(record, "socialBehavior");
+    if (const std::string_view social = view.textUtf8("socialBehavior");
         contains(social, "Wycofanie") || contains(social, "Brak kontaktu")) {
         symptoms.emplace_back("Wycofanie w interakcjach społecznych");
         ++score;
     }
-    if (contains(textAt(record, "emotionalFixation"), "Tak")) {
+    if (contains(view.textUtf8("emotionalFixation"), "Tak")) {
         symptoms.emplace_back("Fiksacje i stereotypie");
         ++score;
     }
-    if (levelAt(record, "tactileDefensivenessScale") >= 3) {
+    if (view.level("tactileDefensivenessScale") >= 3) {
         symptoms.emplace_back("Skrajna obronność dotykowa");
         ++score;
     }
-    if (levelAt(record, "olfactoryGustatoryScale") >= 3) {
+    if (view.level("olfactoryGustatoryScale") >= 3) {
         symptoms.emplace_back("Silna wybiórczość pokarmowa / obronność zapachowa");
         ++score;
     }
@@ -223,15 +178,16 @@ void DiagnosticEngine::checkAutismSpectrum(const Json &record, std::vector<Diagn
 
 void DiagnosticEngine::checkAdhd(const Json &record, std::vector<DiagnosticHypothesis> &results)
 {
+    const RecordView view(record);
     int score = 0;
     std::vector<std::string> symptoms;
 
-    if (levelAt(record, "postRotaryNystagmusScale") >= 3) {
+    if (view.level("postRotaryNystagmusScale") >= 3) {
         symptoms.emplace_back("Skrócony oczopląs (możliwe poszukiwanie stymulacji przedsionkowej, diagnoza "
                               "różnicowa dla ADHD)");
         ++score;
     }
-    if (const std::string *executive = textAt(record, "executiveController");
+    if (const std::string_view executive = view.textUtf8("executiveController");
         contains(executive, "uwaga") || contains(executive, "impulsyw")) {
         symptoms.emplace_back("Zaburzenia funkcji wykonawczych i uwagi (zapis terapeuty)");
         ++score;
