@@ -1,5 +1,6 @@
 #include "app/handbook_actions.h"
 
+#include "app/handbook_opener.h"
 #include "core/reports/handbook_pdf_generator.h"
 
 #include <QFutureWatcher>
@@ -8,6 +9,7 @@
 
 #include <memory>
 
+using korvena::HandbookOpener;
 using korvena::HandbookOutcome;
 using korvena::HandbookPdfGenerator;
 
@@ -39,12 +41,12 @@ HandbookActions::HandbookActions(QObject *parent)
 
 void HandbookActions::openInBrowser()
 {
-    watch(this, HandbookPdfGenerator::openInBrowser());
+    watch(this, HandbookOpener::openInBrowser());
 }
 
 void HandbookActions::generateAndPrint()
 {
-    watch(this, HandbookPdfGenerator::generateAndPrint());
+    watch(this, HandbookOpener::generateAndPrint());
 }
 
 void HandbookActions::generateAndDownload()
@@ -69,10 +71,10 @@ void HandbookActions::recordOpensForTesting(bool record, bool opens)
         opened.clear();
     }
     if (!record) {
-        HandbookPdfGenerator::setFileOpener({});
+        HandbookOpener::setFileOpener({});
         return;
     }
-    HandbookPdfGenerator::setFileOpener([opens](const QString &path) {
+    HandbookOpener::setFileOpener([opens](const QString &path) {
         QMutexLocker lock(&openedMutex);
         opened.append(path);
         return opens;

@@ -1,7 +1,7 @@
 #include "report_actions.h"
 
+#include "app/card_printer.h"
 #include "core/record/record_json.h"
-#include "core/reports/diagnostic_pdf_generator.h"
 
 #include <QPrinter>
 #include <QQmlEngine>
@@ -27,16 +27,16 @@ QString ReportActions::printCard(const QString &recordJson)
     const auto record = decodeRecord(std::string_view(utf8.constData(), size_t(utf8.size())));
     if (!record)
         return QStringLiteral("Błąd generowania PDF: nieczytelny zapis diagnozy");
-    return DiagnosticPdfGenerator::generateAndPrint(*record);
+    return CardPrinter::print(*record);
 }
 
 void ReportActions::printToFileForTesting(const QString &pdfPath)
 {
     if (pdfPath.isEmpty()) {
-        DiagnosticPdfGenerator::setPrintDialogRunner({});
+        CardPrinter::setPrintDialogRunner({});
         return;
     }
-    DiagnosticPdfGenerator::setPrintDialogRunner([this, pdfPath](QPrinter &printer, QWidget *) {
+    CardPrinter::setPrintDialogRunner([this, pdfPath](QPrinter &printer, QWidget *) {
         m_lastDocument = printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);

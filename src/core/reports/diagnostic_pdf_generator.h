@@ -7,11 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
-
 class QPagedPaintDevice;
-class QPrinter;
-class QWidget;
 
 namespace korvena {
 
@@ -33,7 +29,8 @@ private:
     QByteArray _utf8;
 };
 
-// The diagnostic report (five chapters, for parents and specialists) and the printed diagnostic card.
+// The diagnostic report (five chapters, for parents and specialists) and the printed diagnostic card,
+// as PDF bytes and files; the print dialog belongs to the application (CardPrinter).
 class DiagnosticPdfGenerator {
 public:
     // Registers Roboto Regular and Bold from the resources; call once on the main thread at start-up.
@@ -49,19 +46,11 @@ public:
 
     // "Diagnoza_SI_" + name (or "Nieznane") with spaces as "_" + ".pdf".
     static QString documentName(const nlohmann::ordered_json &record);
-    // Paints the card onto any paged device (a printer or a PDF writer). Throws ReportError.
+    // Paints the card onto any paged device (a printer set up by its owner, or a PDF writer).
+    // Throws ReportError.
     static void paintCard(const nlohmann::ordered_json &record, QPagedPaintDevice *device);
     // Writes the card as an A4 PDF through a temporary file; returns an error text, empty on success.
     static QString generateCardPdf(const nlohmann::ordered_json &record, const QString &path);
-
-    // Shows the print dialog for `printer`; true when the user chose to print.
-    using PrintDialogRunner = std::function<bool(QPrinter &printer, QWidget *parent)>;
-    // Replaces the system print dialog (tests); an empty runner restores it.
-    static void setPrintDialogRunner(PrintDialogRunner runner);
-    // Shows the print dialog and prints the card on the chosen printer. Returns empty on success or
-    // cancel, otherwise "Błąd generowania PDF: " + the error for the caller's message bar.
-    // Needs a QApplication; call on the UI thread.
-    static QString generateAndPrint(const nlohmann::ordered_json &record, QWidget *parent = nullptr);
 };
 
 } // namespace korvena

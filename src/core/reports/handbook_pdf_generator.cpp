@@ -1,13 +1,11 @@
 #include "core/reports/handbook_pdf_generator.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSaveFile>
-#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace korvena {
@@ -42,7 +40,6 @@ window.addEventListener('load', function () {
 QMutex seamMutex;
 QString assetRoot; // empty: the application's resources
 QString outputOverride; // empty: the user's temporary folder
-HandbookPdfGenerator::FileOpener opener;
 
 struct Settings {
     QString assetRoot;
@@ -88,16 +85,9 @@ bool prepareFrom(const QString &root, QString *html, QString *error)
     return true;
 }
 
-// The written file's full path, or an error text.
-struct Written {
-    bool ok = false;
-    QString path;
-    QString error;
-};
-
-Written writeCopy(const Settings &settings, const QString &fileName, bool forPrint)
+HandbookCopy writeCopy(const Settings &settings, const QString &fileName, bool forPrint)
 {
-    Written out;
+    HandbookCopy out;
     QString html;
     if (!prepareFrom(settings.assetRoot, &html, &out.error))
         return out;
@@ -122,18 +112,6 @@ Written writeCopy(const Settings &settings, const QString &fileName, bool forPri
     return out;
 }
 
-bool openFile(const QString &path)
-{
-    HandbookPdfGenerator::FileOpener current;
-    {
-        QMutexLocker lock(&seamMutex);
-        current = opener;
-    }
-    if (current)
-        return current(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
-
 HandbookOutcome failure(const QString &prefix, const QString &error)
 {
     HandbookOutcome out;
@@ -144,17 +122,11 @@ HandbookOutcome failure(const QString &prefix, const QString &error)
 
 const QString browserNotStarted = QStringLiteral("nie udało się uruchomić przeglądarki");
 
-// Writing runs on the pool; opening the file goes back to the application's thread, which owns
-// the desktop services, and happens even when the page that asked has gone.
-QFuture<HandbookOutcome> run(
-    const QString &fileName, bool forPrint, std::function<HandbookOutcome(const Written &)> finish)
+QFuture<HandbookCopy> write(const QString &fileName, bool forPrint)
 {
     const Settings settings = currentSettings();
-    return QtConcurrent::run([settings, fileName, forPrint] {
-        return writeCopy(settings, fileName, forPrint);
-    }).then(QCoreApplication::instance(), [finish = std::move(finish)](const Written &written) {
-        return finish(written);
-    });
+    return QtConcurrent::run(
+        [settings, fileName, forPrint] { return writeCopy(settings, fileName, forPrint); });
 }
 
 } // namespace
@@ -183,41 +155,46 @@ QString HandbookPdfGenerator::addPrintSupport(QString html)
     return html;
 }
 
-QFuture<HandbookOutcome> HandbookPdfGenerator::openInBrowser()
+QFuture<HandbookCopy> HandbookPdfGenerator::writeBrowserCopy()
 {
-    return run(browserFileName, false, [](const Written &written) {
-        const QString prefix = QStringLiteral("❌ Błąd otwierania podręcznika: ");
-        if (!written.ok)
-            return failure(prefix, written.error);
-        if (!openFile(written.path))
-            return failure(prefix, browserNotStarted);
-        HandbookOutcome out;
-        out.path = written.path;
-        return out;
-    });
+    return write(browserFileName, false);
 }
 
-QFuture<HandbookOutcome> HandbookPdfGenerator::generateAndPrint()
+QFuture<HandbookCopy> HandbookPdfGenerator::writePrintCopy()
 {
-    return run(printFileName, true, [](const Written &written) {
-        const QString prefix = QStringLiteral("❌ Błąd otwierania do druku: ");
-        if (!written.ok)
-            return failure(prefix, written.error);
-        if (!openFile(written.path))
-            return failure(prefix, browserNotStarted);
-        HandbookOutcome out;
-        out.kind = HandbookOutcome::Kind::Success;
-        out.message
-            = QStringLiteral("📄 Otwarto podręcznik w przeglądarce. Użyj \"Drukuj -> Zapisz jako PDF\".");
-        out.durationMs = 8000;
-        out.path = written.path;
-        return out;
-    });
+    return write(printFileName, true);
+}
+
+HandbookOutcome HandbookPdfGenerator::browserOutcome(const HandbookCopy &copy, bool opened)
+{
+    const QString prefix = QStringLiteral("❌ Błąd otwierania podręcznika: ");
+    if (!copy.ok)
+        return failure(prefix, copy.error);
+    if (!opened)
+        return failure(prefix, browserNotStarted);
+    HandbookOutcome out;
+    out.path = copy.path;
+    return out;
+}
+
+HandbookOutcome HandbookPdfGenerator::printOutcome(const HandbookCopy &copy, bool opened)
+{
+    const QString prefix = QStringLiteral("❌ Błąd otwierania do druku: ");
+    if (!copy.ok)
+        return failure(prefix, copy.error);
+    if (!opened)
+        return failure(prefix, browserNotStarted);
+    HandbookOutcome out;
+    out.kind = HandbookOutcome::Kind::Success;
+    out.message = QStringLiteral("📄 Otwarto podręcznik w przeglądarce. Użyj \"Drukuj -> Zapisz jako PDF\".");
+    out.durationMs = 8000;
+    out.path = copy.path;
+    return out;
 }
 
 QFuture<HandbookOutcome> HandbookPdfGenerator::generateAndDownload()
 {
-    return run(browserFileName, false, [](const Written &written) {
+    return writeBrowserCopy().then(QCoreApplication::instance(), [](const HandbookCopy &written) {
         if (!written.ok)
             return failure(QStringLiteral("❌ Błąd pobierania podręcznika: "), written.error);
         HandbookOutcome out;
@@ -240,12 +217,6 @@ QFuture<bool> HandbookPdfGenerator::loadHandbook()
 QString HandbookPdfGenerator::outputDirectory()
 {
     return currentSettings().outputDir;
-}
-
-void HandbookPdfGenerator::setFileOpener(FileOpener replacement)
-{
-    QMutexLocker lock(&seamMutex);
-    opener = std::move(replacement);
 }
 
 void HandbookPdfGenerator::setAssetRootForTesting(const QString &folder)

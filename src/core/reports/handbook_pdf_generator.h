@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace korvena {
 
 // What one handbook action ended with: the message bar's text and kind, and the file it wrote.
@@ -21,9 +19,16 @@ struct HandbookOutcome {
     bool isError() const { return kind == Kind::Error; }
 };
 
-// The diagnostician's handbook: the packaged HTML made self-contained and handed to the browser.
-// The actions read and write on the thread pool and open the file on the application's thread;
-// their futures finish there too.
+// A copy of the handbook written to the output folder: its full path, or why it could not be written.
+struct HandbookCopy {
+    bool ok = false;
+    QString path;
+    QString error;
+};
+
+// The diagnostician's handbook: the packaged HTML made self-contained and written where a browser can
+// open it. Reading and writing run on the thread pool; opening the copy is the application's
+// (HandbookOpener), which turns the copy and whether the browser started into the outcome below.
 class HandbookPdfGenerator {
 public:
     static inline const QString handbookAsset = QStringLiteral("assets/handbook/handbook.html");
@@ -41,11 +46,17 @@ public:
     // body tag; a missing tag skips its insertion.
     static QString addPrintSupport(QString html);
 
-    // Writes "Podrecznik_Korvena.html" to the temporary folder and opens it in the default browser.
-    static QFuture<HandbookOutcome> openInBrowser();
-    // Writes the print copy "handbook_print.html" and opens it; the browser starts printing by itself.
-    static QFuture<HandbookOutcome> generateAndPrint();
-    // Writes "Podrecznik_Korvena.html" to the temporary folder and opens nothing.
+    // Writes "Podrecznik_Korvena.html" to the output folder, for the browser.
+    static QFuture<HandbookCopy> writeBrowserCopy();
+    // Writes the print copy "handbook_print.html", which starts printing by itself once opened.
+    static QFuture<HandbookCopy> writePrintCopy();
+    // The message bar after the browser copy was written and handed to the browser (`opened`: whether
+    // the browser started): nothing on success.
+    static HandbookOutcome browserOutcome(const HandbookCopy &copy, bool opened);
+    // The same for the print copy: the long print hint on success.
+    static HandbookOutcome printOutcome(const HandbookCopy &copy, bool opened);
+    // Writes "Podrecznik_Korvena.html" to the temporary folder and opens nothing; the future
+    // finishes on the application's thread.
     static QFuture<HandbookOutcome> generateAndDownload();
     // Reads the handbook once (the reader page waits for it); true when it could be read.
     static QFuture<bool> loadHandbook();
@@ -53,10 +64,6 @@ public:
     // Folder the copies go to: the user's temporary folder unless tests replaced it.
     static QString outputDirectory();
 
-    // Opens a local file with the system's default handler; false when it could not be started.
-    using FileOpener = std::function<bool(const QString &path)>;
-    // Replaces the system opener (tests); an empty opener restores it. Called on the UI thread.
-    static void setFileOpener(FileOpener opener);
     // Tests: read the assets from this folder instead of the resources (empty restores them).
     static void setAssetRootForTesting(const QString &folder);
     // Tests: write the copies here instead of the temporary folder (empty restores it).

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <stdexcept>
@@ -180,28 +179,16 @@ double ColumnBlock::naturalWidth(const LayoutContext &ctx) const
 
 void ColumnBlock::breaks(std::vector<Break> &out) const
 {
-    const size_t n = _children.size();
-    std::vector<Break> inner;
-    for (size_t i = 0; i < n; ++i) {
-        const double y = _offsets[i].y();
-        inner.clear();
-        _children[i]->breaks(inner);
-        for (auto b : inner) {
-            b.at += y;
-            b.resume += y;
-            out.push_back(b);
-        }
-        if (i + 1 < n && !_children[i]->keepWithNext) {
-            // Space that would open the next page is dropped.
-            size_t j = i + 1;
-            while (j < n && dynamic_cast<SpacerBlock *>(_children[j].get()))
-                ++j;
-            const double at = y + _children[i]->height();
-            const double resume = j < n ? _offsets[j].y() : _height;
-            if (at > eps && at < _height - eps)
-                out.push_back({ at, resume, 0, 0 });
-        }
+    std::vector<StackItem> items(_children.size());
+    for (size_t i = 0; i < _children.size(); ++i) {
+        const Block &child = *_children[i];
+        items[i].height = child.height();
+        items[i].keepWithNext = child.keepWithNext;
+        items[i].isSpace = dynamic_cast<const SpacerBlock *>(&child) != nullptr;
+        child.breaks(items[i].breaks);
     }
+    for (const Break &b : stackBreaks(items))
+        out.push_back(b);
 }
 
 void ColumnBlock::paint(QPainter &painter, QPointF origin, const Window &window) const
@@ -469,8 +456,6 @@ BlockPtr makeTable(const std::vector<std::vector<TableCell>> &rows, const TableS
 
 void setupA4(QPagedPaintDevice *device)
 {
-    if (auto *printer = dynamic_cast<QPrinter *>(device))
-        printer->setFullPage(true);
     device->setPageSize(QPageSize(QPageSize::A4));
     device->setPageOrientation(QPageLayout::Portrait);
     device->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
@@ -511,40 +496,9 @@ void PdfDocument::paint(QPagedPaintDevice *device)
             throw std::runtime_error("marginesy nie zostawiają miejsca na treść");
         std::vector<Break> breaks;
         l.root->breaks(breaks);
-        std::stable_sort(
-            breaks.begin(), breaks.end(), [](const Break &a, const Break &b) { return a.at < b.at; });
-        double s = 0, gapTop = 0;
-        for (;;) {
-            const double limit = s + avail - gapTop;
-            if (h <= limit + eps) {
-                l.pages.push_back({ int(f), { s, h, gapTop, 0 } });
-                break;
-            }
-            auto it = std::upper_bound(
-                breaks.begin(), breaks.end(), limit + eps, [](double v, const Break &b) { return v < b.at; });
-            const Break *chosen = nullptr;
-            while (it != breaks.begin()) {
-                --it;
-                if (it->at <= s + eps)
-                    break;
-                if (it->at + it->gapBefore <= limit + eps && it->resume > s + eps) {
-                    chosen = &*it;
-                    break;
-                }
-            }
-            if (chosen) {
-                l.pages.push_back({ int(f), { s, chosen->at, gapTop, chosen->gapBefore } });
-                s = chosen->resume;
-                gapTop = chosen->gapAfter;
-            } else {
-                // Nothing may be cut here: cut at the page edge.
-                l.pages.push_back({ int(f), { s, limit, gapTop, 0 } });
-                s = limit;
-                gapTop = 0;
-            }
-            if (s >= h - eps)
-                break;
-        }
+        // The plan first, from the measured layout alone; painting follows it page by page.
+        for (const Window &window : paginate(h, std::move(breaks), avail))
+            l.pages.push_back({ int(f), window });
         total += int(l.pages.size());
         laid.push_back(std::move(l));
     }

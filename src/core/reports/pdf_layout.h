@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTextLayout>
 
+#include "core/reports/pagination.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,23 +27,6 @@ struct LayoutContext {
     double k = 1.0; // device units per point
     QString family; // base font family of the document theme (empty: the default font)
     double pt(double points) const { return points * k; }
-};
-
-// An allowed page cut at `at`; the next page resumes at `resume` (space after the cut is dropped).
-// gapBefore/gapAfter: room the enclosing boxes need below/above the cut to close their frames.
-struct Break {
-    double at = 0;
-    double resume = 0;
-    double gapBefore = 0;
-    double gapAfter = 0;
-};
-
-// The part of a block's flow shown on one page, in the block's own coordinates.
-struct Window {
-    double top = 0;
-    double bottom = 0;
-    double topGap = 0;
-    double bottomGap = 0;
 };
 
 class Block {
@@ -309,7 +294,8 @@ private:
     int _pageCount = 0;
 };
 
-// Sets up a QPdfWriter-like device for A4 portrait paper without device margins.
+// Sets up a paged device for A4 portrait paper without device margins. A printer must be put in
+// full-page mode first, by its owner.
 void setupA4(QPagedPaintDevice *device);
 
 } // namespace korvena::pdf

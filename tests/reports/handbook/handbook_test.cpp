@@ -162,36 +162,20 @@ TEST_F(HandbookFixture, DownloadWritesTheCopyInTheTemporaryFolderAndOpensNothing
     EXPECT_EQ(QString::fromUtf8(readAll(path)), prepared());
 }
 
-TEST_F(HandbookFixture, OpenInBrowserWritesAndOpensTheCopyWithoutAMessage)
+TEST_F(HandbookFixture, TheCopiesForTheBrowserAreWrittenAndNothingIsOpened)
 {
-    writeAssets(page.arg("<img src=\"assets/images/tactile.png\">"));
+    writeAssets(QStringLiteral("<html><head><style>a{}</style></head><body>"
+                               "<img src=\"assets/images/tactile.png\"></body></html>"));
 
-    const HandbookOutcome out = await(HandbookPdfGenerator::openInBrowser());
+    const HandbookCopy browser = await(HandbookPdfGenerator::writeBrowserCopy());
+    const HandbookCopy print = await(HandbookPdfGenerator::writePrintCopy());
 
-    const QString path = tempFile("Podrecznik_Korvena.html");
-    EXPECT_EQ(out.kind, HandbookOutcome::Kind::None);
-    EXPECT_TRUE(out.message.isEmpty());
-    EXPECT_EQ(opened, QStringList { path });
-    EXPECT_EQ(QString::fromUtf8(readAll(path)), prepared());
-}
-
-TEST_F(HandbookFixture, PrintWritesThePrintCopyOpensItAndGivesTheLongHint)
-{
-    writeAssets(QStringLiteral("<html><head><style>a{}</style><style>b{}</style></head><body>"
-                               "<img src=\"assets/images/cerebellum.png\"></body></html>"));
-
-    const HandbookOutcome out = await(HandbookPdfGenerator::generateAndPrint());
-
-    const QString path = tempFile("handbook_print.html");
-    EXPECT_EQ(out.kind, HandbookOutcome::Kind::Success);
-    EXPECT_EQ(out.message,
-        QStringLiteral("📄 Otwarto podręcznik w przeglądarce. Użyj \"Drukuj -> Zapisz jako PDF\"."));
-    EXPECT_EQ(out.durationMs, 8000);
-    EXPECT_EQ(opened, QStringList { path });
-    const QString written = QString::fromUtf8(readAll(path));
-    EXPECT_EQ(written, HandbookPdfGenerator::addPrintSupport(prepared()));
-    EXPECT_EQ(written.count(QStringLiteral("@media print")), 1);
-    EXPECT_FALSE(QFileInfo::exists(tempFile("Podrecznik_Korvena.html")));
+    EXPECT_TRUE(browser.ok) << browser.error.toStdString();
+    EXPECT_EQ(browser.path, tempFile("Podrecznik_Korvena.html"));
+    EXPECT_EQ(QString::fromUtf8(readAll(browser.path)), prepared());
+    EXPECT_TRUE(print.ok) << print.error.toStdString();
+    EXPECT_EQ(print.path, tempFile("handbook_print.html"));
+    EXPECT_EQ(QString::fromUtf8(readAll(print.path)), HandbookPdfGenerator::addPrintSupport(prepared()));
 }
 
 // One row per action and failure: the red message with its prefix.
@@ -226,27 +210,13 @@ TEST_P(HandbookFailureTest, ShowsTheRedMessageWithItsPrefix)
         EXPECT_TRUE(QDir(temp.path()).isEmpty());
 }
 
-const QString openFailed = QStringLiteral("❌ Błąd otwierania podręcznika: ");
-const QString printFailed = QStringLiteral("❌ Błąd otwierania do druku: ");
 const QString downloadFailed = QStringLiteral("❌ Błąd pobierania podręcznika: ");
 
 INSTANTIATE_TEST_SUITE_P(Cases, HandbookFailureTest,
-    ::testing::Values(FailureCase { "OpenMissingHandbook", HandbookPdfGenerator::openInBrowser,
-                          FailureCase::MissingHandbook, openFailed, 0 },
-        FailureCase { "PrintMissingHandbook", HandbookPdfGenerator::generateAndPrint,
-            FailureCase::MissingHandbook, printFailed, 0 },
-        FailureCase { "DownloadMissingHandbook", HandbookPdfGenerator::generateAndDownload,
-            FailureCase::MissingHandbook, downloadFailed, 0 },
-        FailureCase { "OpenUnwritable", HandbookPdfGenerator::openInBrowser, FailureCase::UnwritableFolder,
-            openFailed, 0 },
-        FailureCase { "PrintUnwritable", HandbookPdfGenerator::generateAndPrint,
-            FailureCase::UnwritableFolder, printFailed, 0 },
+    ::testing::Values(FailureCase { "DownloadMissingHandbook", HandbookPdfGenerator::generateAndDownload,
+                          FailureCase::MissingHandbook, downloadFailed, 0 },
         FailureCase { "DownloadUnwritable", HandbookPdfGenerator::generateAndDownload,
-            FailureCase::UnwritableFolder, downloadFailed, 0 },
-        FailureCase { "OpenBrowserFails", HandbookPdfGenerator::openInBrowser, FailureCase::BrowserFails,
-            openFailed, 1 },
-        FailureCase { "PrintBrowserFails", HandbookPdfGenerator::generateAndPrint, FailureCase::BrowserFails,
-            printFailed, 1 }),
+            FailureCase::UnwritableFolder, downloadFailed, 0 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HandbookFixture, LoadReportsWhetherTheHandbookCanBeRead)

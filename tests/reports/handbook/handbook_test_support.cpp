@@ -52,15 +52,10 @@ void HandbookFixture::SetUp()
     qputenv("TMPDIR", temp.path().toUtf8());
     HandbookPdfGenerator::setAssetRootForTesting(assets.path());
     HandbookPdfGenerator::setOutputDirectoryForTesting({});
-    HandbookPdfGenerator::setFileOpener([this](const QString &path) {
-        opened.append(path);
-        return opens;
-    });
 }
 
 void HandbookFixture::TearDown()
 {
-    HandbookPdfGenerator::setFileOpener({});
     HandbookPdfGenerator::setAssetRootForTesting({});
     HandbookPdfGenerator::setOutputDirectoryForTesting({});
     if (previousTmp.isNull())

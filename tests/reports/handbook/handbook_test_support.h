@@ -24,8 +24,9 @@ template <typename T> T await(QFuture<T> future)
 QByteArray readAll(const QString &path);
 void writeFile(const QString &path, const QByteArray &bytes);
 
-// A handbook folder of its own, a temporary folder of its own (TMPDIR) and an opener that only
-// records what it was asked to open.
+// A handbook folder of its own and a temporary folder of its own (TMPDIR). `opened` lists what was
+// handed to the browser, for fixtures that install an opener recording it (`opens`: whether opening
+// "succeeds").
 class HandbookFixture : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -3,7 +3,6 @@
 #include "core/reports/diagnostic_pdf_generator.h"
 
 #include <QFile>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -23,7 +22,6 @@ protected:
         EXPECT_EQ(DiagnosticPdfGenerator::generateCardPdf(record, path), QString());
         return path;
     }
-    void TearDown() override { DiagnosticPdfGenerator::setPrintDialogRunner({}); }
     QTemporaryDir dir;
 };
 
@@ -121,46 +119,6 @@ INSTANTIATE_TEST_SUITE_P(Names, DocumentNameTest,
         NameCase { "Null", { { "name", nullptr } }, "Diagnoza_SI_Nieznane.pdf" },
         NameCase { "Absent", Json::object(), "Diagnoza_SI_Nieznane.pdf" }),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(CardTest, PrintingPaintsTheCardOnTheChosenPrinter)
-{
-    const QString out = dir.filePath(QStringLiteral("printed.pdf"));
-    QString docName;
-    DiagnosticPdfGenerator::setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
-        docName = printer.docName();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(out);
-        return true;
-    });
-    EXPECT_EQ(DiagnosticPdfGenerator::generateAndPrint(fullRecord()), QString());
-    EXPECT_EQ(docName, QStringLiteral("Diagnoza_SI_Zofia_Łęcka-Żółtowska.pdf"));
-    ASSERT_TRUE(QFile::exists(out));
-    EXPECT_EQ(pdfText(out), pdfText(write(fullRecord())));
-}
-
-TEST_F(CardTest, CancellingPrintsNothing)
-{
-    const QString out = dir.filePath(QStringLiteral("printed.pdf"));
-    DiagnosticPdfGenerator::setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(out);
-        return false;
-    });
-    EXPECT_EQ(DiagnosticPdfGenerator::generateAndPrint(fullRecord()), QString());
-    EXPECT_FALSE(QFile::exists(out));
-}
-
-TEST_F(CardTest, APrinterThatCannotStartGivesTheMessage)
-{
-    DiagnosticPdfGenerator::setPrintDialogRunner([&](QPrinter &printer, QWidget *) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("no/such/folder/x.pdf")));
-        return true;
-    });
-    const QString message = DiagnosticPdfGenerator::generateAndPrint(fullRecord());
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Błąd generowania PDF: "))) << message.toStdString();
-    EXPECT_GT(message.size(), QStringLiteral("Błąd generowania PDF: ").size());
-}
 
 } // namespace
 } // namespace korvena

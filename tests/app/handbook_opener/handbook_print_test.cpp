@@ -1,4 +1,4 @@
-#include "handbook_test_support.h"
+#include "handbook_opener_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +50,7 @@ QStringList pageLines(const QString &pdf, int page)
 
 // The print copy of the packaged handbook as headless Chromium prints it: the navigation and the
 // header decorations are gone and every chapter starts on a page of its own.
-TEST_F(HandbookFixture, PrintCopyPrintsOneChapterPerPageWithoutNavigation)
+TEST_F(HandbookOpenerFixture, PrintCopyPrintsOneChapterPerPageWithoutNavigation)
 {
     const QString chromium = QStandardPaths::findExecutable(QStringLiteral("chromium"));
     if (chromium.isEmpty())
@@ -58,7 +58,7 @@ TEST_F(HandbookFixture, PrintCopyPrintsOneChapterPerPageWithoutNavigation)
             << "chromium is not installed (scripts/deps.txt installs it); print rendering not checked";
     HandbookPdfGenerator::setAssetRootForTesting({});
 
-    const HandbookOutcome out = await(HandbookPdfGenerator::generateAndPrint());
+    const HandbookOutcome out = await(HandbookOpener::generateAndPrint());
     ASSERT_EQ(out.kind, HandbookOutcome::Kind::Success) << out.message.toStdString();
     ASSERT_EQ(opened, QStringList { tempFile("handbook_print.html") });
 

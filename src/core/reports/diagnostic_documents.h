@@ -1,0 +1,52 @@
+#pragma once
+
+// What the diagnostic report and the card share: the font, the section title colour and the way
+// a record's values are printed.
+
+#include "core/record/record_view.h"
+#include "core/reports/pdf_layout.h"
+
+#include <QStringList>
+
+#include <utility>
+
+namespace korvena::documents {
+
+inline const QString fontFamilyName = QStringLiteral("Roboto");
+inline const QColor sectionTitleColor(0x00, 0x69, 0x5C);
+
+using RowSpec = std::pair<const char *, const char *>; // label, key
+
+inline pdf::TextStyle style(double size, bool bold = false, QColor color = Qt::black, bool italic = false,
+    pdf::Align align = pdf::Align::Left)
+{
+    return pdf::TextStyle { size, bold, italic, color, align };
+}
+
+// A value as the documents print it (a text as is, anything else as JSON); "" when absent or null.
+inline QString textAt(const RecordView &record, const char *key)
+{
+    return record.shownOr(key, QString());
+}
+
+inline QString textOr(const RecordView &record, const char *key, const QString &fallback)
+{
+    return record.shownOr(key, fallback);
+}
+
+// Identifiers whose flag is true, in the map's order.
+inline QStringList selectedDiseases(const RecordView &record)
+{
+    QStringList ids;
+    for (const auto &[id, selected] : record.flags("selectedDiseases"))
+        if (selected)
+            ids << id;
+    return ids;
+}
+
+// The five chapters of the report, each a flow of its own with the page footer.
+pdf::PdfDocument buildReport(const RecordView &record);
+// The one-flow diagnostic card.
+pdf::PdfDocument buildCard(const RecordView &record);
+
+} // namespace korvena::documents
