@@ -1,13 +1,16 @@
+// DiagnosticPdfGenerator: the report and the card as PDF bytes and files.
+#include "core/reports/diagnostic_pdf_generator.h"
+
 #include "core/config/logging.h"
 #include "core/record/record_view.h"
 #include "core/reports/diagnostic_documents.h"
-#include "core/reports/diagnostic_pdf_generator.h"
 
 #include <QFontDatabase>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <functional>
 #include <mutex>
 
 namespace korvena {

@@ -34,17 +34,17 @@ TEST(DocumentKeys, TheReportAndTheCardNameOnlyRecordKeys)
     EXPECT_EQ(log.lines().size(), 1) << log.lines().mid(1).join(u'\n').toStdString();
 }
 
-// The same without running anything: a camel-case literal in the document sources is a record key,
-// unless it names a field of a hypothesis map.
-TEST(DocumentKeys, EveryKeyLiteralInTheDocumentSourcesIsARecordKey)
+// The same without running anything: a camel-case literal in the sources of the documents and the
+// engine is a record key, unless it names a field of a hypothesis map.
+TEST(DocumentKeys, EveryKeyLiteralInTheDocumentAndEngineSourcesIsARecordKey)
 {
     const std::set<QString> hypothesisFields { QStringLiteral("conditionName"), QStringLiteral("icd11Code"),
         QStringLiteral("dsm5Code"), QStringLiteral("riskLevel"), QStringLiteral("identifiedSymptoms") };
-    const QString root
-        = qEnvironmentVariable("KORVENA_TEST_SOURCE_DIR") + QStringLiteral("/src/core/reports/");
+    const QString root = qEnvironmentVariable("KORVENA_TEST_SOURCE_DIR") + QStringLiteral("/src/core/");
     const QRegularExpression literal(QStringLiteral("\"([a-z][a-z0-9]*[A-Z][A-Za-z0-9]*)\""));
     int keys = 0;
-    for (const char *name : { "diagnostic_report.cpp", "diagnostic_card.cpp" }) {
+    for (const char *name : { "reports/diagnostic_report.cpp", "reports/diagnostic_card.cpp",
+             "diagnostic_engine/diagnostic_engine.cpp" }) {
         QFile file(root + QString::fromLatin1(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
         const QString source = QString::fromUtf8(file.readAll());
@@ -56,7 +56,7 @@ TEST(DocumentKeys, EveryKeyLiteralInTheDocumentSourcesIsARecordKey)
             EXPECT_TRUE(isKnownRecordKey(key.toStdString())) << name << ": " << key.toStdString();
         }
     }
-    EXPECT_GT(keys, 50) << "the documents read their keys through literals";
+    EXPECT_GT(keys, 50) << "the documents and the engine name their keys as literals";
 }
 
 } // namespace
