@@ -19,7 +19,7 @@ ApplicationWindow {
     Material.accent: Theme.primary
     Material.background: Theme.surface
     Material.foreground: Theme.onSurface
-    font.family: "Roboto"
+    font.family: Theme.fontFamily
 
     StackView {
         id: stack

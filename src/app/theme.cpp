@@ -218,6 +218,12 @@ Theme::Theme(QObject *parent) : QObject(parent)
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { blend(v.toReal()); });
     if (qApp)
         qApp->installEventFilter(this);
+    // Every text of the pages is set in the theme's family; the roles only add size and weight.
+    if (qobject_cast<QGuiApplication *>(qApp)) {
+        QFont font = QGuiApplication::font();
+        font.setFamily(fontFamily());
+        QGuiApplication::setFont(font);
+    }
 }
 
 Theme *Theme::instance()
@@ -288,17 +294,12 @@ void Theme::blend(qreal t)
     emit colorsChanged();
 }
 
-static QFont roboto(int pointSize, QFont::Weight weight, qreal spacing = 0)
+QFont Theme::textStyle(int pixelSize, QFont::Weight weight, qreal letterSpacing)
 {
-    QFont f(QStringLiteral("Roboto"));
-    f.setPixelSize(pointSize);
+    QFont f(fontFamily());
+    f.setPixelSize(pixelSize);
     f.setWeight(weight);
-    if (spacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    if (letterSpacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     return f;
 }
-
-QFont Theme::titleLarge() const { return roboto(22, QFont::Bold, -0.5); }
-QFont Theme::titleMedium() const { return roboto(16, QFont::DemiBold); }
-QFont Theme::bodyMedium() const { return roboto(14, QFont::Normal); }
-QFont Theme::headlineMedium() const { return roboto(28, QFont::Normal); }

@@ -32,10 +32,40 @@ class Theme : public QObject {
     KORVENA_THEME_COLORS(KORVENA_COLOR_PROPERTY)
 #undef KORVENA_COLOR_PROPERTY
 
-    Q_PROPERTY(QFont titleLarge READ titleLarge CONSTANT)
-    Q_PROPERTY(QFont titleMedium READ titleMedium CONSTANT)
-    Q_PROPERTY(QFont bodyMedium READ bodyMedium CONSTANT)
-    Q_PROPERTY(QFont headlineMedium READ headlineMedium CONSTANT)
+// Text roles: name, pixel size, weight, letter spacing. Material 3 names; the last three are sizes
+// the Material scale has no name for. QML takes a role whole (`font: Theme.bodyMedium`) or, where a
+// text changes one attribute, its size (`font.pixelSize: Theme.titleSmall.pixelSize` plus the
+// attribute): Qt 6.4 refuses a whole font together with a sub-property. The family is the
+// application's default, which the theme sets.
+#define KORVENA_THEME_FONTS(X)                                                                            \
+    X(headlineMedium, 28, QFont::Normal, 0)                                                              \
+    X(headlineSmall, 24, QFont::Normal, 0)                                                               \
+    X(titleLarge, 22, QFont::Bold, -0.5)                                                                 \
+    X(titleMedium, 16, QFont::DemiBold, 0)                                                               \
+    X(titleSmall, 14, QFont::Medium, 0)                                                                  \
+    X(bodyLarge, 16, QFont::Normal, 0)                                                                   \
+    X(bodyMedium, 14, QFont::Normal, 0)                                                                  \
+    X(bodySmall, 12, QFont::Normal, 0)                                                                   \
+    X(labelLarge, 14, QFont::Medium, 0)                                                                  \
+    X(labelMedium, 12, QFont::Medium, 0)                                                                 \
+    X(labelSmall, 11, QFont::Medium, 0)                                                                  \
+    X(buttonLarge, 15, QFont::Bold, 0)                                                                   \
+    X(caption, 13, QFont::Normal, 0)                                                                     \
+    X(chipLabel, 10, QFont::Normal, 0)
+
+#define KORVENA_FONT_PROPERTY(name, size, weight, spacing) Q_PROPERTY(QFont name READ name CONSTANT)
+    KORVENA_THEME_FONTS(KORVENA_FONT_PROPERTY)
+#undef KORVENA_FONT_PROPERTY
+
+    // The spacing steps of the pages: 4, 8, 12, 16, 20 and 24.
+    Q_PROPERTY(int spacingXS READ spacingXS CONSTANT)
+    Q_PROPERTY(int spacingS READ spacingS CONSTANT)
+    Q_PROPERTY(int spacingM READ spacingM CONSTANT)
+    Q_PROPERTY(int spacingL READ spacingL CONSTANT)
+    Q_PROPERTY(int spacingXL READ spacingXL CONSTANT)
+    Q_PROPERTY(int spacingXXL READ spacingXXL CONSTANT)
+
+    Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(qreal bodyLineHeight READ bodyLineHeight CONSTANT)
     Q_PROPERTY(int inputRadius READ inputRadius CONSTANT)
     Q_PROPERTY(int inputPadding READ inputPadding CONSTANT)
@@ -65,10 +95,19 @@ public:
     KORVENA_THEME_COLORS(KORVENA_COLOR_GETTER)
 #undef KORVENA_COLOR_GETTER
 
-    QFont titleLarge() const;
-    QFont titleMedium() const;
-    QFont bodyMedium() const;
-    QFont headlineMedium() const;
+#define KORVENA_FONT_GETTER(name, size, weight, spacing)                                                 \
+    QFont name() const { return textStyle(size, weight, spacing); }
+    KORVENA_THEME_FONTS(KORVENA_FONT_GETTER)
+#undef KORVENA_FONT_GETTER
+
+    int spacingXS() const { return 4; }
+    int spacingS() const { return 8; }
+    int spacingM() const { return 12; }
+    int spacingL() const { return 16; }
+    int spacingXL() const { return 20; }
+    int spacingXXL() const { return 24; }
+
+    static QString fontFamily() { return QStringLiteral("Roboto"); }
     qreal bodyLineHeight() const { return 1.4; }
     int inputRadius() const { return 16; }
     int inputPadding() const { return 16; }
@@ -83,6 +122,7 @@ protected:
 
 private:
     explicit Theme(QObject *parent = nullptr);
+    static QFont textStyle(int pixelSize, QFont::Weight weight, qreal letterSpacing);
     void follow(bool animate);
     bool systemPrefersDark() const;
     void blend(qreal t);

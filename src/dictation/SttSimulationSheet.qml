@@ -151,8 +151,7 @@ Popup {
             width: column.innerWidth
             horizontalAlignment: Text.AlignHCenter
             text: "Wprowadzanie głosowe"
-            font.family: "Roboto"
-            font.pixelSize: 16
+            font.pixelSize: Theme.titleMedium.pixelSize
             font.weight: Font.Bold
             color: Theme.primary
         }
@@ -201,8 +200,7 @@ Popup {
             width: column.innerWidth
             horizontalAlignment: Text.AlignHCenter
             text: sheet.status
-            font.family: "Roboto"
-            font.pixelSize: 12
+            font.pixelSize: Theme.bodySmall.pixelSize
             font.weight: Font.DemiBold
             font.letterSpacing: 1.1
             color: sheet.done ? Theme.primary : Theme.secondary
@@ -237,8 +235,7 @@ Popup {
                     wrapMode: Text.Wrap
                     textFormat: Text.PlainText
                     text: sheet.transcript.length > 0 ? sheet.transcript : "Zacznij mówić..."
-                    font.family: "Roboto"
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.bodyMedium.pixelSize
                     font.italic: sheet.transcript.length === 0
                     lineHeight: 1.4
                     color: sheet.transcript.length > 0 ? Theme.onSurface
@@ -255,7 +252,7 @@ Popup {
             flat: true
             text: "Anuluj"
             font.capitalization: Font.MixedCase
-            font.pixelSize: 14
+            font.pixelSize: Theme.labelLarge.pixelSize
             Material.foreground: Theme.primary
             background: Rectangle {
                 implicitHeight: 48

@@ -154,7 +154,6 @@ Page {
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         text: "Lista diagnoz (" + patients.count + ")"
-                        font.family: "Roboto"
                         font.pixelSize: Theme.titleMedium.pixelSize
                         font.bold: true
                         color: Theme.onSurface
@@ -261,8 +260,7 @@ Page {
         bottomPadding: 16
         Material.elevation: 6
         text: "Nowa Diagnoza"
-        font.family: "Roboto"
-        font.pixelSize: 14
+        font.pixelSize: Theme.labelLarge.pixelSize
         font.weight: Font.Medium
         font.capitalization: Font.MixedCase
         background: Rectangle {

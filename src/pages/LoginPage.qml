@@ -104,7 +104,6 @@ Page {
                     text: "Korvena"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    font.family: "Roboto"
                     font.pixelSize: Theme.headlineMedium.pixelSize
                     font.bold: true
                     color: Theme.onSurface
@@ -166,8 +165,7 @@ Page {
                     highlighted: true
                     enabled: !page.isLoading
                     text: page.isLogin ? "Zaloguj się" : "Zarejestruj się"
-                    font.family: "Roboto"
-                    font.pixelSize: 15
+                    font.pixelSize: Theme.buttonLarge.pixelSize
                     font.bold: true
                     font.capitalization: Font.MixedCase
                     background: Rectangle {
@@ -212,7 +210,6 @@ Page {
                         anchors.horizontalCenter: parent.horizontalCenter
                         flat: true
                         text: page.isLogin ? "Nie masz konta? Zarejestruj się" : "Masz już konto? Zaloguj się"
-                        font.family: "Roboto"
                         font.capitalization: Font.MixedCase
                         Material.foreground: Theme.primary
                         onClicked: page.toggleMode()

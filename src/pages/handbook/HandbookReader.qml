@@ -113,8 +113,7 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: "Wersja komputerowa (Desktop)"
-                font.family: "Roboto"
-                font.pixelSize: 24
+                font.pixelSize: Theme.headlineSmall.pixelSize
                 font.bold: true
                 color: Theme.onSurface
                 wrapMode: Text.Wrap
@@ -124,8 +123,7 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: "Interaktywny podręcznik zostanie otwarty w Twojej domyślnej przeglądarce internetowej (np. Chrome lub Edge), zapewniając najlepsze wrażenia z czytania."
-                font.family: "Roboto"
-                font.pixelSize: 16
+                font: Theme.bodyLarge
                 color: Theme.onSurfaceVariant
                 wrapMode: Text.Wrap
             }
@@ -139,8 +137,7 @@ Page {
                 topPadding: 16
                 bottomPadding: 16
                 text: "Otwórz Podręcznik w oknie"
-                font.family: "Roboto"
-                font.pixelSize: 16
+                font.pixelSize: Theme.titleMedium.pixelSize
                 font.bold: true
                 font.capitalization: Font.MixedCase
                 Material.background: Theme.primary

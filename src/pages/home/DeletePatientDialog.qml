@@ -24,7 +24,6 @@ Dialog {
     width: 460
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Potwierdzenie usunięcia"
-    font.family: "Roboto"
 
     Label {
         objectName: "deleteDialogText"

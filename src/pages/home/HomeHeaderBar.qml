@@ -74,8 +74,7 @@ Item {
         topPadding: 10
         bottomPadding: 10
         Material.elevation: 4
-        font.family: "Roboto"
-        font.pixelSize: 14
+        font.pixelSize: Theme.titleSmall.pixelSize
         font.bold: true
         font.capitalization: Font.MixedCase
         text: "Otwórz Podręcznik"
@@ -118,7 +117,6 @@ Item {
         // Larger while expanded, the toolbar size when collapsed.
         transformOrigin: Item.BottomLeft
         scale: 1 + 0.5 * bar.expansion
-        font.family: "Roboto"
         font.pixelSize: Theme.titleLarge.pixelSize
         font.weight: Font.Bold
         color: "#FFFFFF"

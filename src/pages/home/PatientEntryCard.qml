@@ -69,8 +69,7 @@ Item {
                     objectName: "entryInitial"
                     anchors.centerIn: parent
                     text: entry.initial
-                    font.family: "Roboto"
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.titleMedium.pixelSize
                     font.bold: true
                     color: Theme.primary
                 }
@@ -88,8 +87,7 @@ Item {
                     width: parent.width
                     text: entry.name
                     elide: Text.ElideRight
-                    font.family: "Roboto"
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.titleMedium.pixelSize
                     font.bold: true
                     color: Theme.onSurface
                 }
@@ -107,8 +105,7 @@ Item {
                     width: parent.width
                     text: "Utworzono: " + entry.createdAt
                     elide: Text.ElideRight
-                    font.family: "Roboto"
-                    font.pixelSize: 12
+                    font: Theme.bodySmall
                     color: Theme.onSurfaceVariant
                     opacity: 0.7
                 }

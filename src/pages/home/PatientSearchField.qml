@@ -35,8 +35,7 @@ Rectangle {
         topPadding: 0
         bottomPadding: 0
         background: null
-        font.family: "Roboto"
-        font.pixelSize: 16
+        font.pixelSize: Theme.bodyLarge.pixelSize
         color: Theme.onSurface
         placeholderText: "Szukaj pacjenta..."
         placeholderTextColor: Theme.onSurfaceVariant

@@ -37,8 +37,7 @@ Item {
                     width: parent.width - badge.width - 8
                     wrapMode: Text.Wrap
                     text: root.hypothesis.conditionName || ""
-                    font.family: "Roboto"
-                    font.pixelSize: 16
+                    font.pixelSize: Theme.titleMedium.pixelSize
                     font.bold: true
                     color: Theme.primary
                 }
@@ -54,8 +53,7 @@ Item {
                         objectName: "riskBadge"
                         anchors.centerIn: parent
                         text: Rows.riskLabel(root.hypothesis.riskLevel)
-                        font.family: "Roboto"
-                        font.pixelSize: 12
+                        font.pixelSize: Theme.labelMedium.pixelSize
                         font.bold: true
                         color: root.high ? "#B71C1C" : "#E65100"
                     }
@@ -66,15 +64,13 @@ Item {
                 width: body.width
                 wrapMode: Text.Wrap
                 text: root.hypothesis.justification || ""
-                font.family: "Roboto"
-                font.pixelSize: 14
+                font: Theme.bodyMedium
                 color: Theme.onSurface
             }
             Item { width: 1; height: 8 }
             Text {
                 text: "Kluczowe objawy:"
-                font.family: "Roboto"
-                font.pixelSize: 12
+                font.pixelSize: Theme.labelMedium.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -98,8 +94,7 @@ Item {
                             id: chipText
                             anchors.centerIn: parent
                             text: parent.modelData
-                            font.family: "Roboto"
-                            font.pixelSize: 10
+                            font: Theme.chipLabel
                             color: Theme.onSurface
                         }
                     }

@@ -20,8 +20,7 @@ Item {
         width: root.width * 2 / 5
         wrapMode: Text.Wrap
         text: root.label
-        font.family: "Roboto"
-        font.pixelSize: 14
+        font.pixelSize: Theme.titleSmall.pixelSize
         font.weight: Font.DemiBold
         color: Theme.dark ? "#E0E0E0" : "#424242"
     }
@@ -32,8 +31,7 @@ Item {
         width: root.width * 3 / 5
         wrapMode: Text.Wrap
         text: root.shown ? String(root.value) : ""
-        font.family: "Roboto"
-        font.pixelSize: 14
+        font: Theme.bodyMedium
         color: Theme.dark ? "#BDBDBD" : "#757575"
     }
 }

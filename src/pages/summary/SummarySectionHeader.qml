@@ -25,8 +25,7 @@ Item {
         width: root.width - x
         wrapMode: Text.Wrap
         text: root.title.toUpperCase()
-        font.family: "Roboto"
-        font.pixelSize: 16
+        font.pixelSize: Theme.titleMedium.pixelSize
         font.bold: true
         color: Theme.primary
     }

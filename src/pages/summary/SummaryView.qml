@@ -72,8 +72,7 @@ Item {
                     width: parent.width
                     elide: Text.ElideRight
                     text: view.values.name === null || view.values.name === undefined ? "—" : view.values.name
-                    font.family: "Roboto"
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.titleLarge.pixelSize
                     font.bold: true
                     color: Theme.primary
                 }
@@ -83,8 +82,7 @@ Item {
                     wrapMode: Text.Wrap
                     text: "Wiek: " + (view.values.age === null || view.values.age === undefined ? "—" : view.values.age)
                           + "  •  Data: " + Rows.formatToday(new Date())
-                    font.family: "Roboto"
-                    font.pixelSize: 12
+                    font: Theme.bodySmall
                     color: Theme.onSurface
                 }
             }
@@ -132,8 +130,7 @@ Item {
                     width: content.width
                     wrapMode: Text.Wrap
                     text: "Brak wystarczających danych do wygenerowania hipotez."
-                    font.family: "Roboto"
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.bodyMedium.pixelSize
                     font.italic: true
                     color: Theme.onSurface
                 }
@@ -201,7 +198,7 @@ Item {
                         Text {
                             text: "Pobierz PDF"
                             anchors.verticalCenter: parent.verticalCenter
-                            font.family: "Roboto"; font.pixelSize: 14; font.weight: Font.Medium
+                            font: Theme.labelLarge
                             color: Theme.primary
                         }
                     }
@@ -239,7 +236,7 @@ Item {
                             objectName: "saveButtonText"
                             text: view.controller.isExistingPatient ? "Aktualizuj Diagnozę" : "Zapisz w Bazie"
                             anchors.verticalCenter: parent.verticalCenter
-                            font.family: "Roboto"; font.pixelSize: 14; font.weight: Font.Medium
+                            font: Theme.labelLarge
                             color: "white"
                         }
                     }

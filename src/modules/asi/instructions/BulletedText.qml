@@ -44,8 +44,7 @@ Column {
         width: root.width
         text: root.plain ? root.lines[0] : ""
         wrapMode: Text.Wrap
-        font.family: "Roboto"
-        font.pixelSize: 12
+        font.pixelSize: Theme.bodySmall.pixelSize
         font.weight: root.weight
         lineHeight: 1.4
         color: root.color
@@ -54,31 +53,26 @@ Column {
     Repeater {
         id: rows
         model: root.plain ? [] : root.shownLines
-        Item {
+        Row {
+            id: row
             width: root.width
-            height: row.height + 4
-            Row {
-                id: row
-                width: parent.width
-                Text {
-                    id: mark
-                    text: root.bullet + " "
-                    font.family: "Roboto"
-                    font.pixelSize: 12
-                    font.weight: Font.Bold
-                    lineHeight: 1.4
-                    color: root.color
-                }
-                Text {
-                    width: row.width - mark.width
-                    text: modelData
-                    wrapMode: Text.Wrap
-                    font.family: "Roboto"
-                    font.pixelSize: 12
-                    font.weight: root.weight
-                    lineHeight: 1.4
-                    color: root.color
-                }
+            bottomPadding: Theme.spacingXS
+            Text {
+                id: mark
+                text: root.bullet + " "
+                font.pixelSize: Theme.bodySmall.pixelSize
+                font.weight: Font.Bold
+                lineHeight: 1.4
+                color: root.color
+            }
+            Text {
+                width: row.width - mark.width
+                text: modelData
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.bodySmall.pixelSize
+                font.weight: root.weight
+                lineHeight: 1.4
+                color: root.color
             }
         }
     }

@@ -26,8 +26,7 @@ Item {
         width: root.width - x
         text: root.text
         wrapMode: Text.Wrap
-        font.family: "Roboto"
-        font.pixelSize: 14
+        font.pixelSize: Theme.titleSmall.pixelSize
         font.weight: Font.Bold
         color: Theme.primary
     }

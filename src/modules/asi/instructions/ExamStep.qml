@@ -21,8 +21,7 @@ Item {
             objectName: "stepNumber"
             anchors.centerIn: parent
             text: String(root.number)
-            font.family: "Roboto"
-            font.pixelSize: 12
+            font.pixelSize: Theme.labelMedium.pixelSize
             font.weight: Font.Bold
             color: "#FFFFFF"
         }

@@ -49,8 +49,7 @@ DiagnosticCard {
             width: parent.width - 32
             text: "Rozwiń fazy psychorozwoju (oralna, analna, falliczna...)"
             wrapMode: Text.Wrap
-            font.family: "Roboto"
-            font.pixelSize: 16
+            font.pixelSize: Theme.titleMedium.pixelSize
             font.bold: true
             color: Theme.primary
         }
@@ -68,8 +67,8 @@ DiagnosticCard {
         objectName: "psychosexualPhases"
         width: parent.width
         visible: section.expanded
-        spacing: 16
-        topPadding: 8
+        spacing: Theme.spacingL
+        topPadding: Theme.spacingS
 
         Button {
             objectName: "psychosexualInstructionButton"
@@ -79,14 +78,12 @@ DiagnosticCard {
             Material.foreground: Theme.onSecondaryContainer
             leftPadding: 16
             contentItem: Row {
-                spacing: 8
+                spacing: Theme.spacingS
                 Icon { name: "menu_book"; size: 18; color: Theme.onSecondaryContainer; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     text: "Instrukcja - Fazy Psychorozwoju"
                     anchors.verticalCenter: parent.verticalCenter
-                    font.family: "Roboto"
-                    font.pixelSize: 14
-                    font.weight: Font.Medium
+                    font: Theme.labelLarge
                     color: Theme.onSecondaryContainer
                 }
             }

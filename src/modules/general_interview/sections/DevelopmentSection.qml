@@ -49,31 +49,28 @@ DiagnosticCard {
         fieldKey: "rozwój_ruchowy"
         info: "Pominięcie fazy raczkowania negatywnie wpływa na lateralizację, integrację obustronną oraz rozwój spoidła wielkiego mózgu."
     }
-    Item { width: 1; height: 12 }
-    Text {
+    TestHeading {
         text: "Kamienie Milowe (Miesiąc Życia)"
-        font.family: "Roboto"
-        font.pixelSize: 14
-        font.bold: true
+        topPadding: Theme.spacingM
+        bottomPadding: Theme.spacingS
         color: Theme.onSurface
     }
-    Item { width: 1; height: 8 }
     Row {
         id: milestones
         width: parent.width
-        spacing: 8
-        readonly property real cell: (width - 16) / 3
+        spacing: Theme.spacingS
+        bottomPadding: Theme.spacingM
+        readonly property real cell: (width - 2 * spacing) / 3
         NumberField { width: milestones.cell; key: "milestoneHeadControl"; label: "Kontrola głowy" }
         NumberField { width: milestones.cell; key: "milestoneSitting"; label: "Siadanie" }
         NumberField { width: milestones.cell; key: "milestoneWalking"; label: "Chodzenie" }
     }
-    Item { width: 1; height: 12 }
     ChoiceField {
         key: "milestoneCrawling"
         label: "Czworakowanie (Raczkowanie)"
         iconName: "directions_walk"
         options: section.crawlingOptions
-        spaceBelow: 20
+        spaceBelow: Theme.spacingXL
     }
 
     Repeater {
@@ -82,6 +79,8 @@ DiagnosticCard {
             required property var modelData
             required property int index
             width: parent ? parent.width : 0
+            // The last field is followed by the ear infections choice, 12 below.
+            bottomPadding: index < section.fields.length - 1 ? Theme.spacingXS : Theme.spacingM
             InfoTextField {
                 key: modelData.key
                 label: modelData.label
@@ -89,17 +88,15 @@ DiagnosticCard {
                 fieldKey: modelData.fieldKey
                 info: modelData.info
             }
-            Item { width: 1; height: index < section.fields.length - 1 ? 4 : 0 }
         }
     }
 
-    Item { width: 1; height: 12 }
     ChoiceField {
         key: "earInfectionsFreq"
         label: "Częstotliwość infekcji uszu"
         iconName: "hearing"
         options: section.earInfectionOptions
-        spaceBelow: 12
+        spaceBelow: Theme.spacingM
     }
     SpeechTextFormField {
         key: "injuryHistory"

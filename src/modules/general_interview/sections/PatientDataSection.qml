@@ -63,75 +63,77 @@ DiagnosticCard {
         iconName: "badge"
         radius: 16
         options: section.visitTypes
-        spaceBelow: 20
+        spaceBelow: Theme.spacingXL
     }
 
-    OutlinedTextField {
-        objectName: "nameField"
+    // The name, the birth date and the age, 20 apart and 20 above the next choice.
+    Column {
         width: parent.width
-        label: "Imię i nazwisko dziecka"
-        hint: "np. Jan Kowalski"
-        iconName: "person"
-        radius: 16
-        text: section.values.name !== undefined && section.values.name !== null ? section.values.name : ""
-        onEdited: function(text) { if (section.form) section.form.setValue("name", text) }
-    }
-    Item { width: 1; height: 20 }
+        spacing: Theme.spacingXL
+        bottomPadding: Theme.spacingXL
 
-    // The birth date: a tappable box, not a text field.
-    Rectangle {
-        id: dateBox
-        objectName: "birthDateBox"
-        width: parent.width
-        height: 56
-        radius: 16
-        color: "transparent"
-        border.width: 1
-        border.color: Tint.alpha(Theme.outlineVariant, 0.7)
-        Icon {
-            id: calendarIcon
-            x: 14
-            anchors.verticalCenter: parent.verticalCenter
-            name: "calendar_today"
-            size: 22
-            color: Theme.onSurfaceVariant
+        OutlinedTextField {
+            objectName: "nameField"
+            width: parent.width
+            label: "Imię i nazwisko dziecka"
+            hint: "np. Jan Kowalski"
+            iconName: "person"
+            radius: 16
+            text: section.values.name !== undefined && section.values.name !== null ? section.values.name : ""
+            onEdited: function(text) { if (section.form) section.form.setValue("name", text) }
         }
-        Text {
-            x: calendarIcon.x + calendarIcon.width + 12
-            y: 6
-            text: "Data urodzenia dziecka"
-            font.family: "Roboto"
-            font.pixelSize: 12
-            font.bold: true
-            color: Theme.primary
-        }
-        Text {
-            objectName: "birthDateText"
-            x: calendarIcon.x + calendarIcon.width + 12
-            y: 26
-            text: section.shownBirthDate()
-            font.family: "Roboto"
-            font.pixelSize: 14
-            color: section.birthDateText.length > 0 ? Theme.onSurface : Tint.alpha(Theme.onSurfaceVariant, 0.7)
-        }
-        TapHandler { onTapped: section.openPicker() }
-    }
-    Item { width: 1; height: 20 }
 
-    OutlinedTextField {
-        id: ageField
-        objectName: "ageField"
-        width: parent.width
-        label: "Dokładny wiek w chwili zgłoszenia (rok, miesiąc, dzień)"
-        iconName: "cake"
-        radius: 16
-        fillColor: Tint.alpha(Theme.surfaceContainerHighest, 0.3)
-        text: section.values.age !== undefined && section.values.age !== null ? section.values.age : ""
-        input.readOnly: true
-        input.font.bold: true
-        input.color: Theme.primary
+        // The birth date: a tappable box, not a text field.
+        Rectangle {
+            id: dateBox
+            objectName: "birthDateBox"
+            width: parent.width
+            height: 56
+            radius: 16
+            color: "transparent"
+            border.width: 1
+            border.color: Tint.alpha(Theme.outlineVariant, 0.7)
+            Icon {
+                id: calendarIcon
+                x: 14
+                anchors.verticalCenter: parent.verticalCenter
+                name: "calendar_today"
+                size: 22
+                color: Theme.onSurfaceVariant
+            }
+            Text {
+                x: calendarIcon.x + calendarIcon.width + 12
+                y: 6
+                text: "Data urodzenia dziecka"
+                font.pixelSize: Theme.labelMedium.pixelSize
+                font.bold: true
+                color: Theme.primary
+            }
+            Text {
+                objectName: "birthDateText"
+                x: calendarIcon.x + calendarIcon.width + 12
+                y: 26
+                text: section.shownBirthDate()
+                font: Theme.bodyMedium
+                color: section.birthDateText.length > 0 ? Theme.onSurface : Tint.alpha(Theme.onSurfaceVariant, 0.7)
+            }
+            TapHandler { onTapped: section.openPicker() }
+        }
+
+        OutlinedTextField {
+            id: ageField
+            objectName: "ageField"
+            width: parent.width
+            label: "Dokładny wiek w chwili zgłoszenia (rok, miesiąc, dzień)"
+            iconName: "cake"
+            radius: 16
+            fillColor: Tint.alpha(Theme.surfaceContainerHighest, 0.3)
+            text: section.values.age !== undefined && section.values.age !== null ? section.values.age : ""
+            input.readOnly: true
+            input.font.bold: true
+            input.color: Theme.primary
+        }
     }
-    Item { width: 1; height: 20 }
 
     ChoiceField {
         key: "disabilityLevel"
@@ -139,18 +141,19 @@ DiagnosticCard {
         iconName: "psychology"
         radius: 16
         options: section.disabilityLevels
-        spaceBelow: 0
+        spaceBelow: section.showsBanner ? Theme.spacingL : 0
     }
-    Item { width: 1; height: 16; visible: section.showsBanner }
     WarningMessage {
         objectName: "contraindicationBanner"
         visible: section.showsBanner
         text: "⚠️ Przeciwwskazanie do standardowej terapii SI ze względu na głębokie deficyty poznawcze i brak intencjonalnej współpracy."
     }
 
-    Item { width: 1; height: 24 }
-    Rectangle { width: parent.width; height: 1; color: Theme.outlineVariant }
-    Item { width: 1; height: 12 }
+    Item {
+        width: parent.width
+        height: Theme.spacingXXL + 1 + Theme.spacingM
+        Rectangle { y: Theme.spacingXXL; width: parent.width; height: 1; color: Theme.outlineVariant }
+    }
 
     ChoiceField {
         key: "adoptionStatus"
@@ -158,9 +161,8 @@ DiagnosticCard {
         iconName: "family_restroom"
         radius: 16
         options: section.adoptionOptions
-        spaceBelow: 0
+        spaceBelow: section.showsAdoptionAge ? Theme.spacingL : 0
     }
-    Item { width: 1; height: 16; visible: section.showsAdoptionAge }
     // Hidden, not destroyed: the typed age stays in the form either way.
     SpeechTextFormField {
         visible: section.showsAdoptionAge

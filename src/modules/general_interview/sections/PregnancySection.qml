@@ -36,6 +36,7 @@ DiagnosticCard {
         delegate: Column {
             required property var modelData
             width: parent ? parent.width : 0
+            bottomPadding: Theme.spacingXS
             InfoTextField {
                 key: modelData.key
                 label: modelData.label
@@ -43,37 +44,34 @@ DiagnosticCard {
                 fieldKey: modelData.fieldKey
                 info: modelData.info
             }
-            Item { width: 1; height: 4 }
         }
     }
 
-    Text {
+    TestHeading {
         text: "Rodzaj porodu"
-        font.family: "Roboto"
-        font.pixelSize: 14
-        font.bold: true
+        topPadding: 0
+        bottomPadding: Theme.spacingS
         color: Theme.onSurface
     }
-    Item { width: 1; height: 8 }
     ChoiceField {
         key: "birthType"
         iconName: "child_friendly"
         radius: 12
         options: section.birthTypes
-        spaceBelow: 20
+        spaceBelow: Theme.spacingXL
     }
 
     Row {
         width: parent.width
-        spacing: 16
+        spacing: Theme.spacingL
         NumberField {
-            width: (parent.width - 16) / 2
+            width: (parent.width - parent.spacing) / 2
             key: "apgarScore"
             label: "Punkty Apgar (1-10)"
             iconName: "favorite"
         }
         NumberField {
-            width: (parent.width - 16) / 2
+            width: (parent.width - parent.spacing) / 2
             key: "prematurityWeeks"
             label: "Tydzień urodzenia"
             iconName: "calendar_today"

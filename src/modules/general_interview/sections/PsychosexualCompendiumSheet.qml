@@ -38,8 +38,7 @@ Drawer {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: "Kompendium faz psychorozwoju"
-            font.family: "Roboto"
-            font.pixelSize: 16
+            font: Theme.bodyLarge
             color: Theme.onSurface
         }
     }

@@ -63,24 +63,26 @@ DiagnosticCard {
             wrapMode: Text.Wrap
             lineHeight: 1.4
             text: "Ta strona to swobodny notatnik kliniczny. Możesz pisać lub dyktować głosowo. Treść zostanie dołączona do raportu PDF oraz bazy danych."
-            font.family: "Roboto"
-            font.pixelSize: 12
+            font: Theme.bodySmall
             color: Theme.onSurface
         }
     }
-    Item { width: 1; height: 20 }
 
-    Repeater {
-        model: section.notes
-        delegate: TherapistNoteField {
-            required property var modelData
-            notebook: section.notebook
-            noteKey: modelData.key
-            title: modelData.title
-            hint: modelData.hint
-            iconName: modelData.icon
-            fieldKey: modelData.fieldKey
-            lines: modelData.lines
+    Column {
+        width: parent.width
+        topPadding: Theme.spacingXL
+        Repeater {
+            model: section.notes
+            delegate: TherapistNoteField {
+                required property var modelData
+                notebook: section.notebook
+                noteKey: modelData.key
+                title: modelData.title
+                hint: modelData.hint
+                iconName: modelData.icon
+                fieldKey: modelData.fieldKey
+                lines: modelData.lines
+            }
         }
     }
 
@@ -89,25 +91,22 @@ DiagnosticCard {
         height: 32
         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width; height: 1; color: Theme.outlineVariant }
     }
-    Text {
+    TestHeading {
         text: "Kody diagnostyczne (ICD-10 / ICF)"
-        font.family: "Roboto"
-        font.pixelSize: 14
-        font.bold: true
-        color: Theme.primary
+        topPadding: 0
+        bottomPadding: Theme.spacingXS
     }
-    Item { width: 1; height: 4 }
     Text {
         text: "Zaznacz kody odpowiadające diagnozie (nieobowiązkowe)"
-        font.family: "Roboto"
-        font.pixelSize: 12
+        bottomPadding: Theme.spacingM
+        font: Theme.bodySmall
         color: Theme.onSurfaceVariant
     }
-    Item { width: 1; height: 12 }
 
     Flow {
         width: parent.width
-        spacing: 8
+        spacing: Theme.spacingS
+        bottomPadding: Theme.spacingL
         Repeater {
             model: section.codes
             delegate: Rectangle {
@@ -126,13 +125,12 @@ DiagnosticCard {
                 Row {
                     id: chipRow
                     anchors.centerIn: parent
-                    spacing: 4
+                    spacing: Theme.spacingXS
                     Icon { visible: chip.selected; name: "check"; size: 16; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         text: chip.modelData[1]
                         anchors.verticalCenter: parent.verticalCenter
-                        font.family: "Roboto"
-                        font.pixelSize: 12
+                        font: Theme.bodySmall
                         color: chip.selected ? "white" : Theme.onSurface
                     }
                 }
@@ -142,5 +140,4 @@ DiagnosticCard {
             }
         }
     }
-    Item { width: 1; height: 16 }
 }

@@ -16,7 +16,7 @@ DiagnosticCard {
 
     Column {
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingM
 
         TestHeading {
             objectName: "sectionSubtitle"
