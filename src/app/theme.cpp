@@ -39,7 +39,7 @@ Lab toLab(const QColor &c)
     const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
     const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
     const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
-    return {116.0 * labF(y) - 16.0, 500.0 * (labF(x) - labF(y)), 200.0 * (labF(y) - labF(z))};
+    return { 116.0 * labF(y) - 16.0, 500.0 * (labF(x) - labF(y)), 200.0 * (labF(y) - labF(z)) };
 }
 
 bool fromLab(const Lab &lab, QColor *out)
@@ -53,8 +53,8 @@ bool fromLab(const Lab &lab, QColor *out)
     const double b = fromLinear(0.0557 * x - 0.2040 * y + 1.0570 * z);
     const double eps = 1e-4;
     const bool inGamut = r >= -eps && r <= 1 + eps && g >= -eps && g <= 1 + eps && b >= -eps && b <= 1 + eps;
-    *out = QColor::fromRgbF(float(std::clamp(r, 0.0, 1.0)), float(std::clamp(g, 0.0, 1.0)),
-                            float(std::clamp(b, 0.0, 1.0)));
+    *out = QColor::fromRgbF(
+        float(std::clamp(r, 0.0, 1.0)), float(std::clamp(g, 0.0, 1.0)), float(std::clamp(b, 0.0, 1.0)));
     return inGamut;
 }
 
@@ -66,11 +66,11 @@ struct Palette {
         // Reduce chroma until the colour fits sRGB.
         double lo = 0, hi = chroma;
         QColor best;
-        fromLab({t, 0, 0}, &best);
+        fromLab({ t, 0, 0 }, &best);
         for (int i = 0; i < 20; ++i) {
             const double c = (lo + hi) / 2;
             QColor col;
-            if (fromLab({t, c * std::cos(hue), c * std::sin(hue)}, &col)) {
+            if (fromLab({ t, c * std::cos(hue), c * std::sin(hue) }, &col)) {
                 best = col;
                 lo = c;
             } else {
@@ -78,7 +78,7 @@ struct Palette {
             }
         }
         QColor full;
-        if (fromLab({t, chroma * std::cos(hue), chroma * std::sin(hue)}, &full))
+        if (fromLab({ t, chroma * std::cos(hue), chroma * std::sin(hue) }, &full))
             return full;
         return best;
     }
@@ -94,8 +94,8 @@ Palettes fromSeed(const QColor &seed)
     const double hue = std::atan2(lab.b, lab.a);
     const double chroma = std::hypot(lab.a, lab.b);
     const double third = 60.0 * M_PI / 180.0;
-    return {{hue, std::max(48.0, chroma)}, {hue, 16.0}, {hue + third, 24.0},
-            {hue, 4.0},                    {hue, 8.0},  {25.0 * M_PI / 180.0, 84.0}};
+    return { { hue, std::max(48.0, chroma) }, { hue, 16.0 }, { hue + third, 24.0 }, { hue, 4.0 },
+        { hue, 8.0 }, { 25.0 * M_PI / 180.0, 84.0 } };
 }
 
 QColor withAlpha(QColor c, double alpha)
@@ -207,7 +207,8 @@ Theme::Scheme Theme::darkScheme()
     return s;
 }
 
-Theme::Theme(QObject *parent) : QObject(parent)
+Theme::Theme(QObject *parent)
+    : QObject(parent)
 {
     m_forced = qEnvironmentVariable("KORVENA_THEME").trimmed().toLower();
     m_dark = m_forced == QLatin1String("dark") || (m_forced != QLatin1String("light") && systemPrefersDark());
@@ -215,7 +216,8 @@ Theme::Theme(QObject *parent) : QObject(parent)
     m_animation.setDuration(animationDuration());
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { blend(v.toReal()); });
+    connect(&m_animation, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant &v) { blend(v.toReal()); });
     if (qApp)
         qApp->installEventFilter(this);
     // Every text of the pages is set in the theme's family; the roles only add size and weight.
@@ -265,8 +267,8 @@ bool Theme::eventFilter(QObject *watched, QEvent *event)
 
 void Theme::follow(bool animate)
 {
-    const bool wantDark = m_forced == QLatin1String("dark")
-        || (m_forced != QLatin1String("light") && systemPrefersDark());
+    const bool wantDark
+        = m_forced == QLatin1String("dark") || (m_forced != QLatin1String("light") && systemPrefersDark());
     if (wantDark == m_dark)
         return;
     m_dark = wantDark;
@@ -287,9 +289,8 @@ void Theme::blend(qreal t)
         const QColor &a = m_from[i];
         const QColor &b = target[i];
         m_current[i] = QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                                        float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                                        float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                                        float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+            float(a.greenF() + (b.greenF() - a.greenF()) * t), float(a.blueF() + (b.blueF() - a.blueF()) * t),
+            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
     }
     emit colorsChanged();
 }

@@ -18,15 +18,17 @@ class Theme : public QObject {
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     Q_PROPERTY(QString forcedMode READ forcedMode WRITE setForcedMode NOTIFY darkChanged)
 
-#define KORVENA_THEME_COLORS(X)                                                                           \
-    X(primary) X(onPrimary) X(primaryContainer) X(onPrimaryContainer) X(secondary) X(onSecondary)       \
-    X(secondaryContainer) X(onSecondaryContainer) X(tertiary) X(onTertiary) X(tertiaryContainer)          \
-    X(onTertiaryContainer) X(error) X(onError) X(errorContainer) X(onErrorContainer) X(background)       \
-    X(onBackground) X(surface) X(onSurface) X(surfaceVariant) X(onSurfaceVariant) X(outline)            \
-    X(outlineVariant) X(surfaceContainerHighest) X(surfaceContainerLowest) X(inverseSurface)            \
-    X(inverseOnSurface) X(inversePrimary) X(shadow) X(titleLargeColor) X(titleMediumColor)              \
-    X(bodyMediumColor) X(inputFill) X(inputBorder) X(inputFocusedBorder) X(inputErrorBorder)            \
-    X(switchThumbOn) X(switchThumbOff) X(switchTrackOn) X(switchTrackOff) X(successBar) X(errorBar)
+#define KORVENA_THEME_COLORS(X)                                                                              \
+    X(primary)                                                                                               \
+    X(onPrimary) X(primaryContainer) X(onPrimaryContainer) X(secondary) X(onSecondary) X(secondaryContainer) \
+        X(onSecondaryContainer) X(tertiary) X(onTertiary) X(tertiaryContainer) X(onTertiaryContainer)        \
+            X(error) X(onError) X(errorContainer) X(onErrorContainer) X(background) X(onBackground)          \
+                X(surface) X(onSurface) X(surfaceVariant) X(onSurfaceVariant) X(outline) X(outlineVariant)   \
+                    X(surfaceContainerHighest) X(surfaceContainerLowest) X(inverseSurface)                   \
+                        X(inverseOnSurface) X(inversePrimary) X(shadow) X(titleLargeColor)                   \
+                            X(titleMediumColor) X(bodyMediumColor) X(inputFill) X(inputBorder)               \
+                                X(inputFocusedBorder) X(inputErrorBorder) X(switchThumbOn) X(switchThumbOff) \
+                                    X(switchTrackOn) X(switchTrackOff) X(successBar) X(errorBar)
 
 #define KORVENA_COLOR_PROPERTY(name) Q_PROPERTY(QColor name READ name NOTIFY colorsChanged)
     KORVENA_THEME_COLORS(KORVENA_COLOR_PROPERTY)
@@ -37,20 +39,20 @@ class Theme : public QObject {
 // text changes one attribute, its size (`font.pixelSize: Theme.titleSmall.pixelSize` plus the
 // attribute): Qt 6.4 refuses a whole font together with a sub-property. The family is the
 // application's default, which the theme sets.
-#define KORVENA_THEME_FONTS(X)                                                                            \
-    X(headlineMedium, 28, QFont::Normal, 0)                                                              \
-    X(headlineSmall, 24, QFont::Normal, 0)                                                               \
-    X(titleLarge, 22, QFont::Bold, -0.5)                                                                 \
-    X(titleMedium, 16, QFont::DemiBold, 0)                                                               \
-    X(titleSmall, 14, QFont::Medium, 0)                                                                  \
-    X(bodyLarge, 16, QFont::Normal, 0)                                                                   \
-    X(bodyMedium, 14, QFont::Normal, 0)                                                                  \
-    X(bodySmall, 12, QFont::Normal, 0)                                                                   \
-    X(labelLarge, 14, QFont::Medium, 0)                                                                  \
-    X(labelMedium, 12, QFont::Medium, 0)                                                                 \
-    X(labelSmall, 11, QFont::Medium, 0)                                                                  \
-    X(buttonLarge, 15, QFont::Bold, 0)                                                                   \
-    X(caption, 13, QFont::Normal, 0)                                                                     \
+#define KORVENA_THEME_FONTS(X)                                                                               \
+    X(headlineMedium, 28, QFont::Normal, 0)                                                                  \
+    X(headlineSmall, 24, QFont::Normal, 0)                                                                   \
+    X(titleLarge, 22, QFont::Bold, -0.5)                                                                     \
+    X(titleMedium, 16, QFont::DemiBold, 0)                                                                   \
+    X(titleSmall, 14, QFont::Medium, 0)                                                                      \
+    X(bodyLarge, 16, QFont::Normal, 0)                                                                       \
+    X(bodyMedium, 14, QFont::Normal, 0)                                                                      \
+    X(bodySmall, 12, QFont::Normal, 0)                                                                       \
+    X(labelLarge, 14, QFont::Medium, 0)                                                                      \
+    X(labelMedium, 12, QFont::Medium, 0)                                                                     \
+    X(labelSmall, 11, QFont::Medium, 0)                                                                      \
+    X(buttonLarge, 15, QFont::Bold, 0)                                                                       \
+    X(caption, 13, QFont::Normal, 0)                                                                         \
     X(chipLabel, 10, QFont::Normal, 0)
 
 #define KORVENA_FONT_PROPERTY(name, size, weight, spacing) Q_PROPERTY(QFont name READ name CONSTANT)
@@ -86,32 +88,77 @@ public:
     static Scheme lightScheme();
     static Scheme darkScheme();
 
-    bool dark() const { return m_dark; }
-    QString forcedMode() const { return m_forced; }
+    bool dark() const
+    {
+        return m_dark;
+    }
+    QString forcedMode() const
+    {
+        return m_forced;
+    }
     void setForcedMode(const QString &mode);
 
-#define KORVENA_COLOR_GETTER(name)                                                                        \
-    QColor name() const { return m_current[Role_##name]; }
+#define KORVENA_COLOR_GETTER(name)                                                                           \
+    QColor name() const                                                                                      \
+    {                                                                                                        \
+        return m_current[Role_##name];                                                                       \
+    }
     KORVENA_THEME_COLORS(KORVENA_COLOR_GETTER)
 #undef KORVENA_COLOR_GETTER
 
-#define KORVENA_FONT_GETTER(name, size, weight, spacing)                                                 \
-    QFont name() const { return textStyle(size, weight, spacing); }
+#define KORVENA_FONT_GETTER(name, size, weight, spacing)                                                     \
+    QFont name() const                                                                                       \
+    {                                                                                                        \
+        return textStyle(size, weight, spacing);                                                             \
+    }
     KORVENA_THEME_FONTS(KORVENA_FONT_GETTER)
 #undef KORVENA_FONT_GETTER
 
-    int spacingXS() const { return 4; }
-    int spacingS() const { return 8; }
-    int spacingM() const { return 12; }
-    int spacingL() const { return 16; }
-    int spacingXL() const { return 20; }
-    int spacingXXL() const { return 24; }
+    int spacingXS() const
+    {
+        return 4;
+    }
+    int spacingS() const
+    {
+        return 8;
+    }
+    int spacingM() const
+    {
+        return 12;
+    }
+    int spacingL() const
+    {
+        return 16;
+    }
+    int spacingXL() const
+    {
+        return 20;
+    }
+    int spacingXXL() const
+    {
+        return 24;
+    }
 
-    static QString fontFamily() { return QStringLiteral("Roboto"); }
-    qreal bodyLineHeight() const { return 1.4; }
-    int inputRadius() const { return 16; }
-    int inputPadding() const { return 16; }
-    int animationDuration() const { return 200; }
+    static QString fontFamily()
+    {
+        return QStringLiteral("Roboto");
+    }
+    qreal bodyLineHeight() const
+    {
+        return 1.4;
+    }
+    int inputRadius() const
+    {
+        return 16;
+    }
+    int inputPadding() const
+    {
+        return 16;
+    }
+    int animationDuration() const
+    {
+        return 200;
+    }
 
 signals:
     void darkChanged();
