@@ -102,8 +102,7 @@ Page {
 
     FontMetrics {
         id: tabMetrics
-        font.family: "Roboto"
-        font.pixelSize: 12
+        font.pixelSize: Theme.labelMedium.pixelSize
         font.weight: Font.Bold
     }
 
@@ -221,8 +220,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     text: "Diagnoza Sensoryczno-Motoryczna"
-                    font.family: "Roboto"
-                    font.pixelSize: 22
+                    font.pixelSize: Theme.titleLarge.pixelSize
                     font.weight: Font.Bold
                     font.letterSpacing: 0.5
                     color: "#FFFFFF"
@@ -248,8 +246,7 @@ Page {
                             objectName: "navigationToggleText"
                             anchors.verticalCenter: parent.verticalCenter
                             text: page.showNavigation ? "Ukryj nawigację" : "Pokaż nawigację"
-                            font.family: "Roboto"
-                            font.pixelSize: 12
+                            font.pixelSize: Theme.labelMedium.pixelSize
                             font.weight: Font.DemiBold
                             color: "#FFFFFF"
                         }
@@ -355,9 +352,7 @@ Page {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Wstecz"
-                    font.family: "Roboto"
-                    font.pixelSize: 14
-                    font.weight: Font.Medium
+                    font: Theme.labelLarge
                     color: Theme.primary
                 }
             }
@@ -388,9 +383,7 @@ Page {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Dalej"
-                    font.family: "Roboto"
-                    font.pixelSize: 14
-                    font.weight: Font.Medium
+                    font: Theme.labelLarge
                     color: Theme.onPrimary
                 }
                 Icon { anchors.verticalCenter: parent.verticalCenter; name: "arrow_forward"; size: 18; color: Theme.onPrimary }

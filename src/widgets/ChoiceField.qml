@@ -50,8 +50,7 @@ Item {
         valueRole: "value"
         currentIndex: root.selectedIndex
         displayText: root.shownText
-        font.family: "Roboto"
-        font.pixelSize: 14
+        font: Theme.bodyMedium
         onActivated: function(index) { root.choose(index) }
 
         readonly property bool labelUp: root.label.length > 0 && (root.selectedIndex >= 0 || root.hint.length > 0)
@@ -82,8 +81,7 @@ Item {
                 width: combo.width - x - 44
                 elide: Text.ElideRight
                 y: combo.labelUp ? 6 : (combo.height - height) / 2
-                font.family: "Roboto"
-                font.pixelSize: combo.labelUp ? 12 : 16
+                font.pixelSize: combo.labelUp ? Theme.bodySmall.pixelSize : Theme.bodyLarge.pixelSize
                 font.weight: combo.labelUp ? Font.Bold : Font.Normal
                 color: combo.labelUp ? Theme.primary : Theme.onSurfaceVariant
             }
@@ -104,8 +102,7 @@ Item {
             required property var modelData
             width: ListView.view ? ListView.view.width : implicitWidth
             text: modelData.label
-            font.family: "Roboto"
-            font.pixelSize: 14
+            font.pixelSize: Theme.bodyMedium.pixelSize
             font.weight: index === root.selectedIndex ? Font.Bold : Font.Normal
             highlighted: combo.highlightedIndex === index
         }

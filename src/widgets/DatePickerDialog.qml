@@ -64,8 +64,7 @@ Dialog {
         text: dialog.pad(dialog.selectedDate.getDate()) + "-" + dialog.pad(dialog.selectedDate.getMonth() + 1)
               + "-" + dialog.selectedDate.getFullYear()
         objectName: "pickerSelectedText"
-        font.family: "Roboto"
-        font.pixelSize: 24
+        font.pixelSize: Theme.headlineSmall.pixelSize
         font.bold: true
         color: Theme.primary
     }
@@ -86,8 +85,7 @@ Dialog {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 text: grid.title
-                font.family: "Roboto"
-                font.pixelSize: 15
+                font.pixelSize: Theme.buttonLarge.pixelSize
                 font.bold: true
                 color: Theme.onSurface
             }
@@ -120,8 +118,7 @@ Dialog {
                 required property var model
                 text: model.shortName
                 horizontalAlignment: Text.AlignHCenter
-                font.family: "Roboto"
-                font.pixelSize: 12
+                font: Theme.bodySmall
                 color: Theme.onSurfaceVariant
             }
         }
@@ -154,8 +151,7 @@ Dialog {
                 Text {
                     anchors.centerIn: parent
                     text: cell.day
-                    font.family: "Roboto"
-                    font.pixelSize: 14
+                    font: Theme.bodyMedium
                     color: cell.selected ? Theme.onPrimary : Theme.onSurface
                 }
                 TapHandler {

@@ -85,8 +85,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.title
                 wrapMode: Text.Wrap
-                font.family: "Roboto"
-                font.pixelSize: 16
+                font.pixelSize: Theme.titleMedium.pixelSize
                 font.weight: Font.Bold
                 font.letterSpacing: 0.5
                 color: Theme.onSurface

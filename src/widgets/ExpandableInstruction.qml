@@ -60,8 +60,7 @@ Item {
                     width: parent.width
                     text: root.title
                     wrapMode: Text.Wrap
-                    font.family: "Roboto"
-                    font.pixelSize: 14
+                    font.pixelSize: Theme.titleSmall.pixelSize
                     font.weight: Font.Bold
                     color: Theme.primary
                 }
@@ -69,8 +68,7 @@ Item {
                     width: parent.width
                     text: "Kliknij aby rozwinąć metodykę i cel badania"
                     wrapMode: Text.Wrap
-                    font.family: "Roboto"
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.labelSmall.pixelSize
                     color: Theme.onSurfaceVariant
                 }
             }

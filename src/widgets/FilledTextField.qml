@@ -49,8 +49,7 @@ Item {
             text: root.label
             x: input.x
             y: root.floating ? 6 : (box.height - height) / 2
-            font.family: "Roboto"
-            font.pixelSize: root.floating ? 12 : 16
+            font.pixelSize: root.floating ? Theme.bodySmall.pixelSize : Theme.bodyLarge.pixelSize
             color: root.hasError ? Theme.inputErrorBorder
                                  : (input.activeFocus ? Theme.inputFocusedBorder : Theme.onSurfaceVariant)
             Behavior on y { NumberAnimation { duration: 120 } }
@@ -68,8 +67,7 @@ Item {
             topPadding: 0
             bottomPadding: 0
             background: null
-            font.family: "Roboto"
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodyLarge.pixelSize
             color: Theme.onSurface
             verticalAlignment: TextInput.AlignVCenter
             placeholderText: input.activeFocus ? root.hint : ""
@@ -91,8 +89,7 @@ Item {
             objectName: "errorLabel"
             text: root.errorText
             wrapMode: Text.Wrap
-            font.family: "Roboto"
-            font.pixelSize: 12
+            font: Theme.bodySmall
             color: Theme.inputErrorBorder
         }
     }

@@ -66,8 +66,7 @@ Item {
             contentItem: Text {
                 text: tip.text
                 wrapMode: Text.Wrap
-                font.family: "Roboto"
-                font.pixelSize: 13
+                font: Theme.caption
                 color: Theme.onSecondary
             }
             background: Rectangle { radius: 12; color: Theme.secondary }

@@ -28,8 +28,7 @@ Rectangle {
         anchors.leftMargin: 24
         anchors.rightMargin: 24
         color: "#FFFFFF"
-        font.family: "Roboto"
-        font.pixelSize: 14
+        font: Theme.bodyMedium
         wrapMode: Text.Wrap
         verticalAlignment: Text.AlignVCenter
     }

@@ -51,8 +51,7 @@ Item {
         width: root.width - x - 12 - root.trailingWidth
         elide: Text.ElideRight
         y: root.floating ? 6 : (root.height - height) / 2
-        font.family: "Roboto"
-        font.pixelSize: root.floating ? 12 : 16
+        font.pixelSize: root.floating ? Theme.bodySmall.pixelSize : Theme.bodyLarge.pixelSize
         font.weight: root.floating ? Font.Bold : Font.Normal
         color: root.floating ? Theme.primary : Theme.onSurfaceVariant
         Behavior on y { NumberAnimation { duration: 120 } }
@@ -70,8 +69,8 @@ Item {
         topPadding: 0
         bottomPadding: 0
         background: null
-        font.family: "Roboto"
-        font.pixelSize: 14
+        // By size only: users of `input` set other attributes (a bold age).
+        font.pixelSize: Theme.bodyMedium.pixelSize
         color: Theme.onSurface
         verticalAlignment: TextInput.AlignVCenter
         placeholderText: root.floating || root.label.length === 0 ? root.hint : ""

@@ -37,8 +37,7 @@ Item {
             width: box.width - x - 12
             text: root.text
             wrapMode: Text.Wrap
-            font.family: "Roboto"
-            font.pixelSize: 12
+            font.pixelSize: Theme.bodySmall.pixelSize
             font.weight: Font.Medium
             lineHeight: 1.4
             color: Theme.onErrorContainer

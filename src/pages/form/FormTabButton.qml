@@ -45,8 +45,7 @@ Rectangle {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: tab.label
-            font.family: "Roboto"
-            font.pixelSize: 12
+            font.pixelSize: Theme.labelMedium.pixelSize
             font.weight: tab.selected ? Font.Bold : Font.Medium
             color: tab.selected ? "#00796B" : "#FFFFFF"
         }

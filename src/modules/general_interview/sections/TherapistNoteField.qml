@@ -31,8 +31,7 @@ Column {
 
     Text {
         text: root.title
-        font.family: "Roboto"
-        font.pixelSize: 14
+        font.pixelSize: Theme.titleSmall.pixelSize
         font.bold: true
         color: Theme.primary
     }
@@ -67,8 +66,7 @@ Column {
                 wrapMode: TextEdit.Wrap
                 placeholderText: root.hint
                 placeholderTextColor: Tint.alpha(Theme.onSurfaceVariant, 0.5)
-                font.family: "Roboto"
-                font.pixelSize: 14
+                font: Theme.bodyMedium
                 color: Theme.onSurface
                 background: null
                 selectByMouse: true
