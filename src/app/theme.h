@@ -18,17 +18,18 @@ class Theme : public QObject {
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
     Q_PROPERTY(QString forcedMode READ forcedMode WRITE setForcedMode NOTIFY darkChanged)
 
+// The role tables keep their layout.
+// clang-format off
 #define KORVENA_THEME_COLORS(X)                                                                              \
-    X(primary)                                                                                               \
-    X(onPrimary) X(primaryContainer) X(onPrimaryContainer) X(secondary) X(onSecondary) X(secondaryContainer) \
-        X(onSecondaryContainer) X(tertiary) X(onTertiary) X(tertiaryContainer) X(onTertiaryContainer)        \
-            X(error) X(onError) X(errorContainer) X(onErrorContainer) X(background) X(onBackground)          \
-                X(surface) X(onSurface) X(surfaceVariant) X(onSurfaceVariant) X(outline) X(outlineVariant)   \
-                    X(surfaceContainerHighest) X(surfaceContainerLowest) X(inverseSurface)                   \
-                        X(inverseOnSurface) X(inversePrimary) X(shadow) X(titleLargeColor)                   \
-                            X(titleMediumColor) X(bodyMediumColor) X(inputFill) X(inputBorder)               \
-                                X(inputFocusedBorder) X(inputErrorBorder) X(switchThumbOn) X(switchThumbOff) \
-                                    X(switchTrackOn) X(switchTrackOff) X(successBar) X(errorBar)
+    X(primary) X(onPrimary) X(primaryContainer) X(onPrimaryContainer) X(secondary) X(onSecondary)            \
+    X(secondaryContainer) X(onSecondaryContainer) X(tertiary) X(onTertiary) X(tertiaryContainer)             \
+    X(onTertiaryContainer) X(error) X(onError) X(errorContainer) X(onErrorContainer) X(background)           \
+    X(onBackground) X(surface) X(onSurface) X(surfaceVariant) X(onSurfaceVariant) X(outline)                 \
+    X(outlineVariant) X(surfaceContainerHighest) X(surfaceContainerLowest) X(inverseSurface)                 \
+    X(inverseOnSurface) X(inversePrimary) X(shadow) X(titleLargeColor) X(titleMediumColor)                   \
+    X(bodyMediumColor) X(inputFill) X(inputBorder) X(inputFocusedBorder) X(inputErrorBorder)                 \
+    X(switchThumbOn) X(switchThumbOff) X(switchTrackOn) X(switchTrackOff) X(successBar) X(errorBar)
+    // clang-format on
 
 #define KORVENA_COLOR_PROPERTY(name) Q_PROPERTY(QColor name READ name NOTIFY colorsChanged)
     KORVENA_THEME_COLORS(KORVENA_COLOR_PROPERTY)
@@ -39,6 +40,7 @@ class Theme : public QObject {
 // text changes one attribute, its size (`font.pixelSize: Theme.titleSmall.pixelSize` plus the
 // attribute): Qt 6.4 refuses a whole font together with a sub-property. The family is the
 // application's default, which the theme sets.
+// clang-format off
 #define KORVENA_THEME_FONTS(X)                                                                               \
     X(headlineMedium, 28, QFont::Normal, 0)                                                                  \
     X(headlineSmall, 24, QFont::Normal, 0)                                                                   \
@@ -54,6 +56,7 @@ class Theme : public QObject {
     X(buttonLarge, 15, QFont::Bold, 0)                                                                       \
     X(caption, 13, QFont::Normal, 0)                                                                         \
     X(chipLabel, 10, QFont::Normal, 0)
+    // clang-format on
 
 #define KORVENA_FONT_PROPERTY(name, size, weight, spacing) Q_PROPERTY(QFont name READ name CONSTANT)
     KORVENA_THEME_FONTS(KORVENA_FONT_PROPERTY)
