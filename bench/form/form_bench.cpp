@@ -59,6 +59,8 @@ QQuickWindow *window()
         auto *created = new QQuickWindow;
         created->resize(1280, 820);
         created->show();
+        // As the application's window does: asynchronous loaders are built between frames.
+        engine()->setIncubationController(created->incubationController());
         return created;
     }();
     return w;

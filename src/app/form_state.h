@@ -2,7 +2,10 @@
 
 #include "core/record/record_state.h"
 
+#include <QMetaProperty>
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QQmlPropertyMap>
 #include <QStringList>
 #include <QVariant>
@@ -47,9 +50,11 @@ public:
     // The table's keys in record order.
     QStringList keys() const;
 
-    Q_INVOKABLE void setValue(const QString &key, const QVariant &value);
+    // False, with a warning, for a key outside the record (or, for an entry, not a map);
+    // a value the change rules refuse is no failure.
+    Q_INVOKABLE bool setValue(const QString &key, const QVariant &value);
     Q_INVOKABLE QVariant value(const QString &key) const;
-    Q_INVOKABLE void setMapEntry(const QString &key, const QString &entry, const QVariant &value);
+    Q_INVOKABLE bool setMapEntry(const QString &key, const QString &entry, const QVariant &value);
     Q_INVOKABLE QString serializeJson() const;
     // Restores a stored record's JSON; false (and nothing changed) when it is not a JSON object.
     Q_INVOKABLE bool loadJson(const QString &text);
@@ -57,6 +62,10 @@ public:
     Q_INVOKABLE void markClean();
     // "text", "choice", "grade", "side", "real", "boolMap", "textMap", "date", "id"; "" off the table.
     Q_INVOKABLE QString kindOf(const QString &key) const;
+
+    // The form a block belongs to: the `form` of the nearest ancestor of `from` that holds one.
+    // The walk goes from a popup's content to the item the popup was declared in.
+    static FormState *find(QObject *from);
 
     RecordJson serializeData() const { return state_.serializeData(); }
     void loadInitialData(const RecordJson &initial);
@@ -79,6 +88,76 @@ private:
     RecordState state_;
     FormValues *values_;
     bool dirty_ = false;
+};
+
+// How every key-bound block meets its value: `value` follows one record key (or one entry of a
+// map key) and write() hands an edit to the form's change rules. A write of the value already
+// held does nothing, so a block may write on every change of its control without a loop.
+// The form is found through the block's ancestors unless set; with `object` set, the key is a
+// property of that object instead (the notebook's notes). A keyed binding that finds no form,
+// an unknown key or an entry of a key that is no map is warned about under korvena.form.
+class FieldBinding : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    Q_PROPERTY(QString key READ key WRITE setKey NOTIFY keyChanged)
+    Q_PROPERTY(QString entry READ entry WRITE setEntry NOTIFY entryChanged)
+    Q_PROPERTY(korvena::FormState *form READ form WRITE setForm NOTIFY formChanged)
+    Q_PROPERTY(QObject *object READ object WRITE setObject NOTIFY objectChanged)
+    Q_PROPERTY(QVariant value READ value NOTIFY valueChanged)
+    // The value as a field shows it: "" for null.
+    Q_PROPERTY(QString text READ text NOTIFY valueChanged)
+    // For a check box: the value is true.
+    Q_PROPERTY(bool checked READ checked NOTIFY valueChanged)
+
+public:
+    explicit FieldBinding(QObject *parent = nullptr);
+
+    QString key() const { return key_; }
+    void setKey(const QString &key);
+    QString entry() const { return entry_; }
+    void setEntry(const QString &entry);
+    FormState *form() const { return form_; }
+    void setForm(FormState *form);
+    QObject *object() const { return object_; }
+    void setObject(QObject *object);
+
+    QVariant value() const;
+    QString text() const;
+    bool checked() const { return value().toBool(); }
+
+    // False when there is nowhere to write (no form, unknown key); true otherwise.
+    Q_INVOKABLE bool write(const QVariant &value);
+
+    void classBegin() override { }
+    void componentComplete() override;
+
+signals:
+    void keyChanged();
+    void entryChanged();
+    void formChanged();
+    void objectChanged();
+    void valueChanged();
+
+private slots:
+    void onRecordChanged(const QString &key);
+    void onObjectNotify();
+    void onHostMoved();
+
+private:
+    void attach(FormState *form);
+    void connectObject();
+    void resolve();
+    void check();
+
+    QString key_;
+    QString entry_;
+    QPointer<FormState> form_;
+    QPointer<QObject> object_;
+    QMetaObject::Connection objectConnection_;
+    QPointer<QObject> host_;
+    bool explicitForm_ = false;
+    bool complete_ = false;
 };
 
 } // namespace korvena

@@ -11,7 +11,8 @@ Item {
     id: root
     objectName: key.length > 0 ? "choice_" + key : ""
 
-    property FormState form: FormLookup.formOf(root)
+    // The form whose `key` is shown; found through the ancestors unless handed in.
+    property alias form: binding.form
     property string key
     property string label
     property string hint
@@ -19,10 +20,11 @@ Item {
     // [{ label: "Stopień lekki", value: "lekkie" }, ...]; ["label", "code"] pairs or plain texts also do.
     property var options: []
     property int radius: 12
+    // The room the block keeps below itself, as every block of the form does.
     property int spaceBelow: 16
 
     readonly property var items: FormLookup.normalize(options)
-    readonly property var value: form && key.length > 0 ? form.values[key] : null
+    readonly property var value: binding.value
     readonly property int selectedIndex: FormLookup.indexOfValue(items, value)
     readonly property string shownText: selectedIndex >= 0 ? items[selectedIndex].label : hint
     readonly property alias combo: combo
@@ -31,10 +33,12 @@ Item {
     implicitWidth: 280
     implicitHeight: 56 + spaceBelow
 
+    FieldBinding { id: binding; key: root.key }
+
     function choose(index) {
-        if (index < 0 || index >= items.length || !form || key.length === 0)
+        if (index < 0 || index >= items.length)
             return
-        form.setValue(key, items[index].value)
+        binding.write(items[index].value)
         // The form may refuse a value; show what it holds.
         combo.currentIndex = Qt.binding(function() { return root.selectedIndex })
     }

@@ -10,10 +10,12 @@ Item {
     property string iconName
     default property alias content: body.data
     readonly property alias body: body
+    // The room the block keeps below itself, as every block of the form does.
+    property int spaceBelow: 24
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 400
-    implicitHeight: frame.height + 24
+    implicitHeight: frame.height + spaceBelow
 
     SoftShadow {
         x: frame.x; y: frame.y; width: frame.width; height: frame.height

@@ -13,10 +13,12 @@ Item {
     default property alias content: contentColumn.data
     property bool _built: expanded
     onExpandedChanged: if (expanded) _built = true
+    // The room the block keeps below itself, as every block of the form does.
+    property int spaceBelow: 16
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 400
-    implicitHeight: frame.height + 16
+    implicitHeight: frame.height + spaceBelow
 
     Rectangle {
         id: frame
@@ -97,8 +99,9 @@ Item {
             Column {
                 id: inner
                 width: parent.width
+                spacing: 12
+                bottomPadding: 16
                 Rectangle { width: parent.width; height: 1; color: Tint.alpha(Theme.primary, 0.15) }
-                Item { width: 1; height: 12 }
                 Column {
                     id: contentColumn
                     objectName: "instructionContent"
@@ -110,7 +113,6 @@ Item {
                         sourceComponent: root.contentComponent
                     }
                 }
-                Item { width: 1; height: 16 }
             }
         }
     }

@@ -1,14 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Korvena
-import "FormLookup.js" as FormLookup
 
-// A dictation field with an info icon whose tooltip shows on a tap for `tipDuration` ms.
+// A dictation field with an info icon whose tooltip shows on a tap for `tipDuration` ms. The
+// tooltip is made on the first tap: a page holds dozens of these fields.
 Item {
     id: root
     objectName: key.length > 0 ? "info_" + key : ""
 
-    property FormState form: FormLookup.formOf(root)
+    property alias form: speech.form
     property string key
     property string label
     property string hint
@@ -18,7 +18,18 @@ Item {
     property int tipPadding: 14
     property int tipDuration: 6000
     readonly property alias field: speech
-    readonly property alias tip: tip
+    // The tooltip once made; before the first tap a stand-in that reports it hidden.
+    readonly property var tip: _tip ? _tip : ({ visible: false })
+    property ToolTip _tip: null
+
+    function toggleTip() {
+        if (!_tip)
+            _tip = tipComponent.createObject(infoIcon)
+        if (_tip.visible)
+            _tip.close()
+        else
+            _tip.open()
+    }
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 320
@@ -47,9 +58,12 @@ Item {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: tip.visible ? tip.close() : tip.open()
+            onClicked: root.toggleTip()
         }
+    }
 
+    Component {
+        id: tipComponent
         ToolTip {
             id: tip
             objectName: "infoTip"

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import Korvena
 import "Tint.js" as Tint
-import "FormLookup.js" as FormLookup
 
 // A note field of the form with a microphone: the dictated text replaces the field's text
 // (appendsDictation adds it after the text instead, for the notebook).
@@ -10,7 +9,7 @@ Item {
     id: root
     objectName: key.length > 0 ? "speech_" + key : ""
 
-    property FormState form: FormLookup.formOf(root)
+    property alias form: binding.form
     property string key
     property string label
     property string hint
@@ -18,27 +17,24 @@ Item {
     property int maxLines: 1
     property int inputMethodHints: Qt.ImhNone
     property bool appendsDictation: false
+    // The room the block keeps below itself, as every block of the form does.
+    property int spaceBelow: 16
     property alias text: field.text
     readonly property alias field: field
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 280
-    implicitHeight: field.height + 16
+    implicitHeight: field.height + spaceBelow
 
-    // Shown value follows the form; a keyless field keeps its own text for its owner to read.
-    Binding {
-        target: field
-        property: "text"
-        when: root.form !== null && root.key.length > 0
-        value: FormLookup.text(root.form ? root.form.values[root.key] : null)
-        restoreMode: Binding.RestoreNone
-    }
+    FieldBinding { id: binding; key: root.key }
+    // A keyless field keeps its own text for its owner to read.
+    property string _ownText
 
     function store(value) {
-        if (root.form && root.key.length > 0)
-            root.form.setValue(root.key, value)
+        if (root.key.length > 0)
+            binding.write(value)
         else
-            field.text = value
+            root._ownText = value
     }
 
     function takeDictation(dictated) {
@@ -63,6 +59,7 @@ Item {
         fillColor: Tint.alpha(Theme.surfaceContainerHighest, 0.2)
         inputMethodHints: root.inputMethodHints
         trailingWidth: 40
+        text: root.key.length > 0 ? binding.text : root._ownText
         onEdited: function(text) { root.store(text) }
 
         ToolButton {

@@ -6,10 +6,12 @@ import "Tint.js" as Tint
 Item {
     id: root
     property string text
+    // The room the block keeps below itself, as every block of the form does.
+    property int spaceBelow: 12
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 360
-    implicitHeight: box.height + 12
+    implicitHeight: box.height + spaceBelow
 
     Rectangle {
         id: box

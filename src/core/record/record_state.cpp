@@ -1,5 +1,6 @@
 #include "core/record/record_state.h"
 
+#include "core/config/logging.h"
 #include "core/record/age.h"
 #include "core/record/record_json.h"
 
@@ -12,6 +13,12 @@ const RecordJson kNull;
 std::size_t indexOf(std::string_view key)
 {
     return *recordFieldIndex(key);
+}
+
+// A misspelt key would otherwise vanish without a trace.
+void warnUnknown(std::string_view key)
+{
+    qCWarning(lcForm, "Rekord: nieznany klucz \"%.*s\"", int(key.size()), key.data());
 }
 
 // A stored value of the field's kind, or nothing to keep the default.
@@ -173,8 +180,10 @@ std::vector<std::string_view> RecordState::setValue(std::string_view key, const 
 {
     std::vector<std::string_view> changed;
     const auto index = recordFieldIndex(key);
-    if (!index)
+    if (!index) {
+        warnUnknown(key);
         return changed;
+    }
     const RecordField &field = recordFields()[*index];
     const auto mark = [&](bool didChange) {
         if (didChange)
@@ -242,8 +251,15 @@ std::vector<std::string_view> RecordState::setMapEntry(
 {
     std::vector<std::string_view> changed;
     const auto index = recordFieldIndex(key);
-    if (!index || !isMapKind(recordFields()[*index].kind))
+    if (!index) {
+        warnUnknown(key);
         return changed;
+    }
+    if (!isMapKind(recordFields()[*index].kind)) {
+        qCWarning(lcForm, "Rekord: klucz \"%.*s\" nie jest mapą (wpis \"%s\")", int(key.size()), key.data(),
+            entry.c_str());
+        return changed;
+    }
     const RecordField &field = recordFields()[*index];
     RecordJson map = values_[*index];
 

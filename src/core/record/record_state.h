@@ -43,12 +43,14 @@ public:
 
     // The change rules. Each returns the table keys whose value changed (none when the
     // change was refused or changed nothing): visitType ignores null, birthDate also
-    // recomputes age, the gait map keeps one entry, reals are stored as received.
+    // recomputes age, the gait map keeps one entry, reals are stored as received. A key outside
+    // the table is warned about under korvena.form.
     std::vector<std::string_view> setValue(std::string_view key, const RecordJson &value);
 
     // One entry of a map key. Flag maps store false for "off" or no value; the gait map
     // instead empties itself before storing an entry and removes an entry switched off.
-    // The level map stores a text and removes the entry for null.
+    // The level map stores a text and removes the entry for null. An unknown key, or one
+    // that is no map, is warned about under korvena.form.
     std::vector<std::string_view> setMapEntry(
         std::string_view key, const std::string &entry, const RecordJson &value);
 

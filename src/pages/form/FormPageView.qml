@@ -3,12 +3,16 @@ import QtQuick.Controls
 import Korvena
 
 // One clinical page of the form: its instruction, then its sections, in one scrolling list.
-// Built anew each time the page is entered, so it starts at the top.
+// Built anew each time the page is entered, so it starts at the top. The first section is built
+// with the page, so the first frame shows a filled screen; the others are built one after the
+// other in the frames that follow, and every section exists once `ready`.
 Flickable {
     id: view
     property int pageIndex: 0
     property var page: ({})
     property var sectionUrls: []
+    property int _settled: 0
+    readonly property bool ready: _settled === sectionUrls.length
 
     objectName: "formPage" + pageIndex
     contentWidth: width
@@ -24,12 +28,17 @@ Flickable {
         width: view.width - 32
 
         PageInstruction { page: view.page }
-        Item { width: 1; height: 16 }
         Repeater {
             model: view.sectionUrls
             Loader {
+                required property int index
+                required property url modelData
                 width: column.width
+                asynchronous: index > 0
                 source: modelData
+                // A section being built is already in the tree: hidden until it is complete.
+                visible: status === Loader.Ready
+                onStatusChanged: if (status === Loader.Ready || status === Loader.Error) view._settled++
             }
         }
     }

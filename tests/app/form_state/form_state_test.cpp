@@ -150,5 +150,16 @@ TEST_F(FormStateTest, LoadJsonRestoresAndSerializeJsonGivesTheSameText)
     EXPECT_EQ(form.values()->value("name").toString(), "");
 }
 
+TEST_F(FormStateTest, ReportsAKeyOutsideTheRecord)
+{
+    EXPECT_FALSE(form.setValue("atosLeftScal", "2"));
+    EXPECT_FALSE(form.setMapEntry("feetArc", "Norma", true));
+    EXPECT_FALSE(form.setMapEntry("name", "Norma", true)); // no map
+    EXPECT_FALSE(form.isDirty());
+    EXPECT_TRUE(form.setValue("atosLeftScale", "2"));
+    EXPECT_TRUE(form.setValue("visitType", QVariant())); // refused by its rule, yet a known key
+    EXPECT_TRUE(form.setMapEntry("feetArch", "Norma", true));
+}
+
 } // namespace
 } // namespace korvena

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace korvena {
 namespace {
 
@@ -253,6 +255,67 @@ TEST(MapToggles, LevelMapStoresTextsAndKeepsThemWhenTheDiseaseIsCleared)
     state.setMapEntry("selectedLevels", "asd", nullptr);
     EXPECT_EQ(encodeRecord(state.value("selectedLevels")), "{}");
     EXPECT_TRUE(state.setMapEntry("name", "x", true).empty());
+}
+
+// Warnings of one category, caught for the length of a test.
+class FormWarnings {
+public:
+    FormWarnings() { previous_ = qInstallMessageHandler(&FormWarnings::handle); }
+    ~FormWarnings() { qInstallMessageHandler(previous_); }
+    static std::vector<std::string> &caught()
+    {
+        static std::vector<std::string> all;
+        return all;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg && context.category && std::string_view(context.category) == "korvena.form")
+            caught().push_back(message.toStdString());
+    }
+    QtMessageHandler previous_;
+};
+
+struct RefusedKey {
+    const char *name;
+    std::function<std::vector<std::string_view>(RecordState &)> change;
+    const char *warned;
+};
+
+class RefusedKeys : public testing::TestWithParam<RefusedKey> { };
+
+// A misspelt key changes nothing and says so under the form's category.
+TEST_P(RefusedKeys, ChangeNothingAndWarn)
+{
+    RecordState state;
+    const std::string before = state.serializeJson();
+    FormWarnings::caught().clear();
+    FormWarnings warnings;
+    EXPECT_TRUE(GetParam().change(state).empty());
+    EXPECT_EQ(state.serializeJson(), before);
+    ASSERT_EQ(FormWarnings::caught().size(), 1u);
+    EXPECT_NE(FormWarnings::caught()[0].find(GetParam().warned), std::string::npos)
+        << FormWarnings::caught()[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedKeys,
+    testing::Values(RefusedKey { "value_of_unknown_key",
+                        [](RecordState &s) { return s.setValue("atosLeftScal", "2"); }, "atosLeftScal" },
+        RefusedKey { "entry_of_unknown_key",
+            [](RecordState &s) { return s.setMapEntry("feetArc", "Norma", true); }, "feetArc" },
+        RefusedKey {
+            "entry_of_a_text_key", [](RecordState &s) { return s.setMapEntry("name", "x", true); }, "name" }),
+    [](const testing::TestParamInfo<RefusedKey> &info) { return std::string(info.param.name); });
+
+TEST(RefusedKeys, KnownKeysDoNotWarn)
+{
+    RecordState state;
+    FormWarnings::caught().clear();
+    FormWarnings warnings;
+    state.setValue("visitType", nullptr); // refused by its rule, which is no fault
+    state.setMapEntry("feetArch", "Norma", true);
+    EXPECT_TRUE(FormWarnings::caught().empty());
 }
 
 } // namespace

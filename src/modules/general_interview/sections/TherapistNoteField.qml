@@ -21,9 +21,11 @@ Column {
     width: parent ? parent.width : 0
     spacing: 6
 
+    FieldBinding { id: binding; object: root.notebook; key: root.noteKey }
+
     function takeDictation(dictated) {
-        const current = notebook ? notebook.note(noteKey) : ""
-        notebook.setNote(noteKey, current.length > 0 ? current + "\n" + dictated : dictated)
+        const current = binding.text
+        binding.write(current.length > 0 ? current + "\n" + dictated : dictated)
     }
     function dictate() {
         return SttSimulator.showSttDialog(fieldKey, title, function(text) { root.takeDictation(text) }, root)
@@ -70,17 +72,9 @@ Column {
                 color: Theme.onSurface
                 background: null
                 selectByMouse: true
-                text: root.notebook ? root.notebook.note(root.noteKey) : ""
-                // The notebook is the source; typing writes to it without breaking the binding.
-                onTextChanged: if (root.notebook && root.notebook.note(root.noteKey) !== text) root.notebook.setNote(root.noteKey, text)
-                Connections {
-                    target: root.notebook
-                    function onNotesChanged() {
-                        const stored = root.notebook.note(root.noteKey)
-                        if (area.text !== stored)
-                            area.text = stored
-                    }
-                }
+                // The notebook holds the note; writing back the text it already holds does nothing.
+                text: binding.text
+                onTextChanged: binding.write(text)
             }
         }
 
