@@ -254,7 +254,8 @@ void printTable()
             continue;
         const double ms = median(found->second);
         const double floor = median(samples()[row.floor]);
-        std::printf("%-38s %10.2f %10.2f %8.0f %s\n", row.what, ms, floor, row.goal, ms < row.goal ? "ok" : "OVER");
+        std::printf(
+            "%-38s %10.2f %10.2f %8.0f %s\n", row.what, ms, floor, row.goal, ms < row.goal ? "ok" : "OVER");
     }
     std::printf("floor: the minimal window (a label and a button) opened or changed in the same run\n");
 }
