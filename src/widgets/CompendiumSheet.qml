@@ -37,6 +37,8 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape
     background: null
+    // The barrier of a modal sheet is dark in both themes.
+    Overlay.modal: Rectangle { color: "#8A000000"; opacity: 1 - sheet.slide }
 
     enter: Transition {
         NumberAnimation { property: "slide"; from: 1; to: 0; duration: 250; easing.type: Easing.OutCubic }

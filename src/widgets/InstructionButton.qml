@@ -31,6 +31,7 @@ Item {
 
     Button {
         id: button
+        objectName: "compendiumButton"
         text: root.text
         Material.background: Theme.secondaryContainer
         Material.foreground: Theme.onSecondaryContainer

@@ -111,3 +111,27 @@ bool WindowDriver::type(const QString &fieldObjectName, const QString &text)
         QTest::keyClick(m_window.data(), c.toLatin1());
     return true;
 }
+
+bool WindowDriver::choose(const QString &choiceObjectName, int index)
+{
+    QQuickItem *choice = find(choiceObjectName);
+    auto *combo = choice ? choice->property("combo").value<QQuickItem *>() : nullptr;
+    if (!combo)
+        return false;
+    ensureVisible(combo);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier,
+        combo->mapToScene(QPointF(combo->width() / 2, combo->height() / 2)).toPoint());
+    QObject *popup = combo->property("popup").value<QObject *>();
+    if (!popup || !QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 5000))
+        return false;
+    auto *list = popup->property("contentItem").value<QQuickItem *>();
+    QQuickItem *option = nullptr;
+    if (list)
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, option), Q_ARG(int, index));
+    if (!option)
+        return false;
+    QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier,
+        option->mapToScene(QPointF(option->width() / 2, option->height() / 2)).toPoint());
+    return QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 5000);
+}

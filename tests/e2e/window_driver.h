@@ -29,6 +29,8 @@ public:
 
     bool click(const QString &objectName);
     bool type(const QString &fieldObjectName, const QString &text);
+    // Opens the dropdown of a ChoiceField ("choice_<key>") and clicks its option at `index`.
+    bool choose(const QString &choiceObjectName, int index);
 
 private:
     std::unique_ptr<korvena::AuthService> m_auth;
