@@ -56,8 +56,13 @@ QtObject {
             step1: "Hipermobilność (Wiotkość więzadłowa): unikaj rozciągania i ćwiczeń w skrajnych zakresach ruchu. Stawiaj na stabilizację i pracę w zamkniętych łańcuchach kinematycznych.",
             step2: "Asymetrie napięciowe (np. kręcz szyi, asymetria miednicy): uwzględnij ćwiczenia symetryzujące i kontrolę ustawienia w codziennych pozycjach. Przy utrwalonej asymetrii zaleć konsultację ortopedyczną.",
             sections: [
-                // ClinicalPostureSection, ClinicalRomSection, ClinicalLovettSection, ClinicalPainDiagnosticsSection,
-                // ClinicalNeurologySection, ClinicalGaitObservationSection, ClinicalBalanceObservationSection
+                "modules/physiotherapy/sections/ClinicalPostureSection.qml",
+                "modules/physiotherapy/sections/ClinicalRomSection.qml",
+                "modules/physiotherapy/sections/ClinicalLovettSection.qml",
+                "modules/physiotherapy/sections/ClinicalPainDiagnosticsSection.qml",
+                "modules/physiotherapy/sections/ClinicalNeurologySection.qml",
+                "modules/physiotherapy/sections/ClinicalGaitObservationSection.qml",
+                "modules/physiotherapy/sections/ClinicalBalanceObservationSection.qml"
             ]
         },
         {
