@@ -50,6 +50,15 @@ const QHash<QString, QString> &samples()
             QStringLiteral("Wyraźna nadwrażliwość słuchowa na głośne dźwięki domowe, dziecko zatyka "
                            "uszy przy odkurzaczu i suszarce. Jednocześnie podwrażliwość dotykowa ze "
                            "słabą reakcją na ból.") },
+        { QStringLiteral("speech_obs"),
+            QStringLiteral("Seplenienie międzyzębowe przy głoskach syczących. W spoczynku usta często "
+                           "otwarte, język na dnie jamy ustnej, przeważa tor oddechowy ustny.") },
+        { QStringLiteral("cognitive_obs"),
+            QStringLiteral("Dziecko potrzebuje dłuższego czasu na przetworzenie polecenia słownego. "
+                           "Lepiej wykonuje zadania wsparte demonstracją, myli kierunki prawo-lewo.") },
+        { QStringLiteral("biomedical_obs"),
+            QStringLiteral("Rodzice zgłaszają przewlekłe zaparcia i częste wybudzenia w nocy. Dieta "
+                           "wybiórcza, dziecko akceptuje głównie pokarmy o gładkiej konsystencji.") },
     };
     return table;
 }

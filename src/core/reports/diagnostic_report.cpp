@@ -235,6 +235,25 @@ BlockList chapterFive(const RecordView &record)
         profile.push_back(reportRow(QStringLiteral("Kody Diagnostyczne"), codes.join(QStringLiteral(", "))));
     std::vector<BlockPtr> sections { section(
         QStringLiteral("Profil Psycho-Emocjonalny"), std::move(profile)) };
+    // The speech therapy, cognitive and biomedical pages print their stored codes, not the labels.
+    sections.push_back(section(QStringLiteral("Logopedia i Komunikacja"),
+        rows(record,
+            { { "Aparat artykulacyjny", "articulationApparatus" },
+                { "Słownictwo i zdania", "vocabularyLevel" }, { "Pragmatyka języka", "languagePragmatics" },
+                { "Płynność mowy", "stuttering" },
+                { "Obserwacje logopedyczne", "speechObservationsController" } })));
+    sections.push_back(section(QStringLiteral("Funkcje Poznawcze"),
+        rows(record,
+            { { "Pamięć", "memoryLevel" }, { "Percepcja wzrokowa", "visualPerception" },
+                { "Percepcja słuchowa", "auditoryPerception" },
+                { "Poziom intelektualny", "intelligenceAssessment" },
+                { "Obserwacje poznawcze", "cognitiveObservationsController" } })));
+    sections.push_back(section(QStringLiteral("Profil Biomedyczny"),
+        rows(record,
+            { { "Dieta i wybiórczość pokarmowa", "dietaryIssues" }, { "Jakość snu", "sleepQuality" },
+                { "Odporność i infekcje", "immunityAndInfections" },
+                { "Problemy gastryczne", "gastrointestinalIssues" },
+                { "Obserwacje biomedyczne", "biomedicalObservationsController" } })));
 
     if (const Json *list = record.list("diagnosticHypotheses"); list && !list->empty()) {
         BlockList entries;

@@ -162,7 +162,8 @@ nlohmann::ordered_json fullRecord()
         "auditoryVisualController", "atosController", "stosController", "tobController", "galantController",
         "moroController", "oralReflexesController", "palmarController", "executiveController",
         "emotionalController", "socialController", "clinicalConclusions", "therapeuticGoals",
-        "interventionPlan", "parentRecommendations", "psychosexualDev" };
+        "interventionPlan", "parentRecommendations", "psychosexualDev", "speechObservationsController",
+        "cognitiveObservationsController", "biomedicalObservationsController" };
     for (const char *key : texts)
         r[key] = std::string("Obserwacja ") + key
             + ": dziecko chętnie współpracuje, zgłasza źle tolerowane bodźce.";
@@ -180,6 +181,19 @@ nlohmann::ordered_json fullRecord()
     for (const char *key :
         { "handWritingScale", "handThrowingScale", "eyeKalejdoskopScale", "eyePaperHoleScale" })
         r[key] = "P";
+    // Codes that differ from the labels the form shows for them.
+    r["articulationApparatus"] = "Obniżone napięcie";
+    r["vocabularyLevel"] = "Opóźniony (lekko)";
+    r["languagePragmatics"] = "Echolalie";
+    r["stuttering"] = "Jąkanie";
+    r["memoryLevel"] = "Zaburzenia pamięci roboczej";
+    r["visualPerception"] = "Zaburzenia ukierunkowania";
+    r["auditoryPerception"] = "Zaburzona (lekkie)";
+    r["intelligenceAssessment"] = "Niepełnosprawność umiarkowana+";
+    r["dietaryIssues"] = "Skrajna wybiórczość";
+    r["sleepQuality"] = "Częste wybudzenia";
+    r["immunityAndInfections"] = "Częste infekcje";
+    r["gastrointestinalIssues"] = "Zaparcia";
     r["selectedDiseases"] = { { "ADHD", true }, { "Epilepsja", false }, { "Autyzm", true } };
     r["selectedLevels"] = { { "Autyzm", "poziom 1" } };
     r["diagnosticHypotheses"]

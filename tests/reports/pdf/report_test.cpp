@@ -69,7 +69,7 @@ TEST_F(ReportTest, EmptyRecordHasFiveChaptersOfDashesAndNoConditionalParts)
     EXPECT_FALSE(text.contains(QStringLiteral("Automatyczne Hipotezy")));
     // Every unconditional row without a value: all but the visit type and the three reflex pairs
     // and the fixed text.
-    EXPECT_EQ(text.count(QStringLiteral(": —")), 74);
+    EXPECT_EQ(text.count(QStringLiteral(": —")), 89);
     expectFooters(path, pages);
     EXPECT_EQ(compareGolden(QStringLiteral("report_empty.txt"), text), "");
 }
