@@ -36,9 +36,10 @@ int main(int argc, char *argv[])
 #endif
 
     if (!hasDisplay()) {
-        std::fputs("Korvena: brak ekranu (nie ustawiono DISPLAY ani WAYLAND_DISPLAY).\n"
-                   "Uruchom program w sesji graficznej, przez \"xvfb-run -a\" albo z QT_QPA_PLATFORM=offscreen.\n",
-                   stderr);
+        std::fputs(
+            "Korvena: brak ekranu (nie ustawiono DISPLAY ani WAYLAND_DISPLAY).\n"
+            "Uruchom program w sesji graficznej, przez \"xvfb-run -a\" albo z QT_QPA_PLATFORM=offscreen.\n",
+            stderr);
         return 1;
     }
 

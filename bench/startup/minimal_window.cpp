@@ -27,10 +27,12 @@ ApplicationWindow {
             return;
         done = true;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-            std::chrono::steady_clock::now().time_since_epoch()).count();
+            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
         std::printf("first-frame %lld\n", static_cast<long long>(ns));
         std::fflush(stdout);
-        QMetaObject::invokeMethod(qApp, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QGuiApplication::exit(0); }, Qt::QueuedConnection);
     });
     return app.exec();
 }

@@ -16,7 +16,8 @@ namespace {
 long long monotonicNs()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
-        std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // From just before the process is started to the first frame it reports ("first-frame <ns>" on
@@ -88,8 +89,14 @@ void BM_Ratio(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_FirstFrame, minimal_window, MINIMAL_BIN)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FirstFrame, korvena_login, KORVENA_BIN)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, minimal_window, MINIMAL_BIN)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, korvena_login, KORVENA_BIN)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ratio)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

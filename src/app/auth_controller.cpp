@@ -4,7 +4,10 @@
 
 #include <QFutureWatcher>
 
-AuthController::AuthController(QObject *parent) : QObject(parent) {}
+AuthController::AuthController(QObject *parent)
+    : QObject(parent)
+{
+}
 
 namespace {
 
@@ -34,8 +37,8 @@ void AuthController::signInWithEmailPassword(const QString &email, const QString
     watch(this, service->signInWithEmailPassword(email, password));
 }
 
-void AuthController::registerWithEmailPassword(const QString &email, const QString &password,
-                                               const QString &fullName)
+void AuthController::registerWithEmailPassword(
+    const QString &email, const QString &password, const QString &fullName)
 {
     korvena::AuthService *service = AuthState::service();
     if (!service) {

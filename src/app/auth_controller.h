@@ -15,8 +15,8 @@ public:
     explicit AuthController(QObject *parent = nullptr);
 
     Q_INVOKABLE void signInWithEmailPassword(const QString &email, const QString &password);
-    Q_INVOKABLE void registerWithEmailPassword(const QString &email, const QString &password,
-                                               const QString &fullName);
+    Q_INVOKABLE void registerWithEmailPassword(
+        const QString &email, const QString &password, const QString &fullName);
     static int emailInputHints() { return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase; }
 
 signals:

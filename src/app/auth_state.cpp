@@ -7,7 +7,10 @@ namespace {
 QPointer<korvena::AuthService> g_service;
 }
 
-AuthState::AuthState(QObject *parent) : QObject(parent) {}
+AuthState::AuthState(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void AuthState::setService(korvena::AuthService *service)
 {
@@ -40,15 +43,15 @@ void AuthState::attach(korvena::AuthService *service)
     m_user = {};
     if (service) {
         m_connection = connect(service, &korvena::AuthService::authStateChanged, this,
-                               [this](bool signedIn, const korvena::AuthUser &user) {
-                                   m_status = signedIn ? SignedIn : SignedOut;
-                                   m_user = signedIn ? user : korvena::AuthUser{};
-                                   emit changed();
-                               });
+            [this](bool signedIn, const korvena::AuthUser &user) {
+                m_status = signedIn ? SignedIn : SignedOut;
+                m_user = signedIn ? user : korvena::AuthUser {};
+                emit changed();
+            });
         if (service->hasState()) {
             const auto user = service->currentUser();
             m_status = user ? SignedIn : SignedOut;
-            m_user = user.value_or(korvena::AuthUser{});
+            m_user = user.value_or(korvena::AuthUser {});
         }
     }
     emit changed();

@@ -40,7 +40,10 @@ signals:
     void posted(const QString &text, bool error);
 
 private:
-    explicit Notifier(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Notifier(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     void post(const QString &text, bool error, const QColor &color = {}, int durationMs = 4000);
 
     QString m_text;

@@ -44,7 +44,8 @@ Patch makePatch(QSizeF size, qreal radius, qreal reach, const QColor &color, qre
 
 } // namespace
 
-SoftShadow::SoftShadow(QQuickItem *parent) : QQuickItem(parent)
+SoftShadow::SoftShadow(QQuickItem *parent)
+    : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
 }
@@ -104,8 +105,8 @@ namespace {
 Patch makePatch(QSizeF size, qreal radius, qreal reach, const QColor &color, qreal scale)
 {
     Patch patch;
-    const int full[2] = {std::max(1, int(std::ceil(size.width() * scale))),
-                         std::max(1, int(std::ceil(size.height() * scale)))};
+    const int full[2] = { std::max(1, int(std::ceil(size.width() * scale))),
+        std::max(1, int(std::ceil(size.height() * scale))) };
     const int k = std::max(0, int(std::ceil(reach * scale)));
     const int r = std::max(0, int(std::ceil(radius * scale)));
     // A corner's curve and the blur's reach on both sides of the edge stay unstretched.
@@ -169,7 +170,7 @@ QSGNode *SoftShadow::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
         m_imageDirty = true;
     }
     if (m_imageDirty) {
-        const qreal radius = std::min({m_radius, width() / 2, height() / 2});
+        const qreal radius = std::min({ m_radius, width() / 2, height() / 2 });
         Patch patch = makePatch(bounds.size(), std::max<qreal>(0, radius), reach, m_color, scale);
         // The node owns the texture it is given.
         node->setTexture(window()->createTextureFromImage(patch.image));

@@ -3,8 +3,6 @@
 #include <QColor>
 #include <QQuickItem>
 
-
-
 // A blurred drop shadow behind a rounded rectangle of the item's size: one small blurred
 // nine-patch image stretched by the scene graph, so a card's shadow costs one node.
 class SoftShadow : public QQuickItem {

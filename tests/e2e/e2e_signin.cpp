@@ -48,7 +48,7 @@ private slots:
         QList<int> seen;
         QObject listening;
         QObject::connect(AuthState::instance(), &AuthState::changed, &listening,
-                         [&seen] { seen << AuthState::instance()->status(); });
+            [&seen] { seen << AuthState::instance()->status(); });
         WindowDriver app;
         QCOMPARE(app.start(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);

@@ -29,8 +29,8 @@ qint64 TestSupport::insertRawPatient(const QString &name, const QString &rawData
     qint64 id = -1;
     DatabaseHelper::instance().withConnectionForTesting([&](sqlite3 *db) {
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO patients (name, data_json, created_at) VALUES (?, ?, ?)", -1, &st,
-                           nullptr);
+        sqlite3_prepare_v2(
+            db, "INSERT INTO patients (name, data_json, created_at) VALUES (?, ?, ?)", -1, &st, nullptr);
         const QByteArray n = name.toUtf8(), d = rawDataJson.toUtf8();
         sqlite3_bind_text(st, 1, n.constData(), n.size(), SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, d.constData(), d.size(), SQLITE_TRANSIENT);

@@ -42,7 +42,8 @@ QString AppConfig::dataDirectory()
     QString &dir = configuredDataDirectory();
     if (dir.isEmpty()) {
         const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        dir = value("KORVENA_DATA_DIR", QStringLiteral("dataDir"), QDir(base).filePath(QStringLiteral("korvena")));
+        dir = value(
+            "KORVENA_DATA_DIR", QStringLiteral("dataDir"), QDir(base).filePath(QStringLiteral("korvena")));
     }
     return dir;
 }

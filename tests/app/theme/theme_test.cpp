@@ -28,25 +28,25 @@ struct RoleCase {
 TEST(Theme, FixedRolesOfBothSchemes)
 {
     const RoleCase cases[] = {
-        {"primary", &Theme::primary, 0xFF00695C, 0xFF4DB6AC},
-        {"secondary", &Theme::secondary, 0xFF1A237E, 0xFF7986CB},
-        {"surface", &Theme::surface, 0xFFFFFFFF, 0xFF121A1A},
-        {"surfaceContainerHighest", &Theme::surfaceContainerHighest, 0xFFF0F4F4, 0xFF1E2828},
-        {"surfaceContainerLowest", &Theme::surfaceContainerLowest, 0xFFF4F7F6, 0xFF0C1111},
-        {"outlineVariant", &Theme::outlineVariant, 0xFFCFD8DC, 0xFF37474F},
-        {"inputBorder", &Theme::inputBorder, 0xFFCFD8DC, 0xFF37474F},
-        {"inputFocusedBorder", &Theme::inputFocusedBorder, 0xFF00695C, 0xFF4DB6AC},
-        {"inputErrorBorder", &Theme::inputErrorBorder, 0xFFFF5252, 0xFFFF5252},
-        {"inputFill", &Theme::inputFill, 0x80F4F7F6, 0xFF1E2828},
-        {"titleMediumColor (dark)", &Theme::titleMediumColor, 0, 0xB3FFFFFF},
-        {"bodyMediumColor (dark)", &Theme::bodyMediumColor, 0, 0xE6FFFFFF},
-        {"switchThumbOn", &Theme::switchThumbOn, 0xFF00695C, 0},
-        {"switchThumbOff", &Theme::switchThumbOff, 0xFFBDBDBD, 0},
-        {"switchTrackOn", &Theme::switchTrackOn, 0x4D00695C, 0},
-        {"switchTrackOff", &Theme::switchTrackOff, 0xFFEEEEEE, 0},
+        { "primary", &Theme::primary, 0xFF00695C, 0xFF4DB6AC },
+        { "secondary", &Theme::secondary, 0xFF1A237E, 0xFF7986CB },
+        { "surface", &Theme::surface, 0xFFFFFFFF, 0xFF121A1A },
+        { "surfaceContainerHighest", &Theme::surfaceContainerHighest, 0xFFF0F4F4, 0xFF1E2828 },
+        { "surfaceContainerLowest", &Theme::surfaceContainerLowest, 0xFFF4F7F6, 0xFF0C1111 },
+        { "outlineVariant", &Theme::outlineVariant, 0xFFCFD8DC, 0xFF37474F },
+        { "inputBorder", &Theme::inputBorder, 0xFFCFD8DC, 0xFF37474F },
+        { "inputFocusedBorder", &Theme::inputFocusedBorder, 0xFF00695C, 0xFF4DB6AC },
+        { "inputErrorBorder", &Theme::inputErrorBorder, 0xFFFF5252, 0xFFFF5252 },
+        { "inputFill", &Theme::inputFill, 0x80F4F7F6, 0xFF1E2828 },
+        { "titleMediumColor (dark)", &Theme::titleMediumColor, 0, 0xB3FFFFFF },
+        { "bodyMediumColor (dark)", &Theme::bodyMediumColor, 0, 0xE6FFFFFF },
+        { "switchThumbOn", &Theme::switchThumbOn, 0xFF00695C, 0 },
+        { "switchThumbOff", &Theme::switchThumbOff, 0xFFBDBDBD, 0 },
+        { "switchTrackOn", &Theme::switchTrackOn, 0x4D00695C, 0 },
+        { "switchTrackOff", &Theme::switchTrackOff, 0xFFEEEEEE, 0 },
     };
     Theme *theme = Theme::instance();
-    for (const char *mode : {"light", "dark"}) {
+    for (const char *mode : { "light", "dark" }) {
         theme->setForcedMode(QString::fromLatin1(mode));
         QTest::qWait(300);
         const bool dark = QByteArray(mode) == "dark";
@@ -55,7 +55,8 @@ TEST(Theme, FixedRolesOfBothSchemes)
             if (expected == 0)
                 continue;
             const QColor actual = (theme->*c.role)();
-            EXPECT_EQ(actual.rgba(), expected) << mode << " " << c.name << " " << actual.name(QColor::HexArgb).toStdString();
+            EXPECT_EQ(actual.rgba(), expected)
+                << mode << " " << c.name << " " << actual.name(QColor::HexArgb).toStdString();
         }
     }
     // The light tertiary is fixed; the dark one comes from the seed.
