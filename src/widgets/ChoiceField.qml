@@ -14,6 +14,8 @@ Item {
     // The form whose `key` is shown; found through the ancestors unless handed in.
     property alias form: binding.form
     property string key
+    // One entry of a text map key instead of the whole value (a disease's level).
+    property alias entry: binding.entry
     property string label
     property string hint
     property string iconName

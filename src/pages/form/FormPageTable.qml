@@ -72,8 +72,10 @@ QtObject {
             step1: "Podejrzenie ADHD (Zaburzenia uwagi i hiperaktywność): skieruj dziecko na diagnozę psychiatryczną. W terapii SI stosuj krótkie, ustrukturyzowane zadania przeplatane ruchem.",
             step2: "Spektrum Autyzmu (ASD) ze sztywnością rutyn: zapowiadaj zmiany i korzystaj z planu wizualnego. Nowe bodźce wprowadzaj w przewidywalnej kolejności, w oparciu o zainteresowania dziecka.",
             sections: [
-                // ComorbiditiesSection, ClinicalExecutiveFunctionsSection, ClinicalEmotionalRegulationSection,
-                // ClinicalSocialInteractionsSection
+                "modules/child_psychiatry/sections/ComorbiditiesSection.qml",
+                "modules/child_psychiatry/sections/ClinicalExecutiveFunctionsSection.qml",
+                "modules/child_psychiatry/sections/ClinicalEmotionalRegulationSection.qml",
+                "modules/child_psychiatry/sections/ClinicalSocialInteractionsSection.qml"
             ]
         },
         {

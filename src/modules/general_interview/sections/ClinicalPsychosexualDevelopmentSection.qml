@@ -70,24 +70,10 @@ DiagnosticCard {
         spacing: Theme.spacingL
         topPadding: Theme.spacingS
 
-        Button {
+        InstructionButton {
             objectName: "psychosexualInstructionButton"
             text: "Instrukcja - Fazy Psychorozwoju"
-            icon.source: ""
-            Material.background: Theme.secondaryContainer
-            Material.foreground: Theme.onSecondaryContainer
-            leftPadding: 16
-            contentItem: Row {
-                spacing: Theme.spacingS
-                Icon { name: "menu_book"; size: 18; color: Theme.onSecondaryContainer; anchors.verticalCenter: parent.verticalCenter }
-                Text {
-                    text: "Instrukcja - Fazy Psychorozwoju"
-                    anchors.verticalCenter: parent.verticalCenter
-                    font: Theme.labelLarge
-                    color: Theme.onSecondaryContainer
-                }
-            }
-            onClicked: compendium.open()
+            compendium: Component { CompendiumPsychosexual {} }
         }
 
         Repeater {
@@ -102,6 +88,4 @@ DiagnosticCard {
             }
         }
     }
-
-    PsychosexualCompendiumSheet { id: compendium }
 }
