@@ -1,0 +1,278 @@
+// The "3. Fizjoterapia" page of the real form beside a minimal Qt Quick window in the same run:
+// switching to the page (to its first frame) and a move of the VAS slider (to the next frame, its
+// colour band changing with it). Goals: 50 ms and 16 ms.
+#include "startup.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
+
+namespace {
+
+std::map<std::string, std::vector<double>> &samples()
+{
+    static std::map<std::string, std::vector<double>> all;
+    return all;
+}
+
+void record(benchmark::State &state, const std::string &name, qint64 nsecs)
+{
+    state.SetIterationTime(nsecs / 1e9);
+    samples()[name].push_back(nsecs / 1e6);
+}
+
+QQmlEngine *engine()
+{
+    static QQmlEngine *e = [] {
+        auto *created = new QQmlEngine;
+        created->addImportPath(QStringLiteral("qrc:/"));
+        return created;
+    }();
+    return e;
+}
+
+QQuickWindow *window()
+{
+    static QQuickWindow *w = [] {
+        auto *created = new QQuickWindow;
+        created->resize(1280, 820);
+        created->show();
+        return created;
+    }();
+    return w;
+}
+
+bool waitFrame()
+{
+    QEventLoop loop;
+    bool swapped = false;
+    auto c = QObject::connect(window(), &QQuickWindow::frameSwapped, &loop, [&] {
+        swapped = true;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    window()->update();
+    loop.exec();
+    QObject::disconnect(c);
+    return swapped;
+}
+
+QQuickItem *create(QQmlComponent &component)
+{
+    auto *item = qobject_cast<QQuickItem *>(component.create());
+    if (!item) {
+        qWarning("%s", qPrintable(component.errorString()));
+        return nullptr;
+    }
+    item->setParentItem(window()->contentItem());
+    item->setSize(window()->size());
+    return item;
+}
+
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    const auto kids = item->childItems();
+    for (QQuickItem *child : kids) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+const char *kMinimal = "import QtQuick\nimport QtQuick.Controls\n"
+                       "Rectangle { color: 'white'; property int n: 0\n"
+                       "  Column { Label { text: 'Korvena ' + n } Button { text: 'OK' } } }";
+
+QUrl formPage()
+{
+    return QUrl(QStringLiteral("qrc:/Korvena/pages/DiagnosticFormPage.qml"));
+}
+
+// The floor of a switch or an opening: a minimal item created to its first frame.
+void BM_MinimalWindowOpen(benchmark::State &state)
+{
+    QQmlComponent component(engine());
+    component.setData(kMinimal, QUrl::fromLocalFile(QStringLiteral(KORVENA_BENCH_DIR "/minimal.qml")));
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<QQuickItem> item(create(component));
+        if (!item || !waitFrame()) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        record(state, "minimalOpen", t.nsecsElapsed());
+        item.reset();
+        waitFrame();
+    }
+}
+
+// The floor of a change: a property of the minimal item written to the next frame.
+void BM_MinimalWindowChange(benchmark::State &state)
+{
+    QQmlComponent component(engine());
+    component.setData(kMinimal, QUrl::fromLocalFile(QStringLiteral(KORVENA_BENCH_DIR "/minimal.qml")));
+    std::unique_ptr<QQuickItem> item(create(component));
+    if (!item || !waitFrame()) {
+        state.SkipWithError("no item");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        item->setProperty("n", ++i);
+        if (!waitFrame()) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        record(state, "minimalChange", t.nsecsElapsed());
+    }
+}
+
+// From leaving the occupational therapy page to the first frame of "3. Fizjoterapia".
+void BM_PhysiotherapyPageSwitch(benchmark::State &state)
+{
+    QQmlComponent component(engine(), formPage());
+    std::unique_ptr<QQuickItem> form(create(component));
+    if (!form || !waitFrame()) {
+        state.SkipWithError("no form page");
+        return;
+    }
+    for (auto _ : state) {
+        form->setProperty("currentPage", 2);
+        waitFrame();
+        QElapsedTimer t;
+        t.start();
+        form->setProperty("currentPage", 3);
+        if (!waitFrame()) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        record(state, "switch", t.nsecsElapsed());
+        if (!findItem(form.get(), QStringLiteral("clinicalPostureSection"))) {
+            state.SkipWithError("page 3 has no physiotherapy sections");
+            return;
+        }
+    }
+}
+
+// The VAS slider moved one step, as its thumb writes it through the form, to the frame that shows
+// it (heading, position and band colour).
+void BM_VasSliderMove(benchmark::State &state)
+{
+    QQmlComponent component(engine(), formPage());
+    std::unique_ptr<QQuickItem> form(create(component));
+    if (!form) {
+        state.SkipWithError("no form page");
+        return;
+    }
+    form->setProperty("currentPage", 3);
+    for (int i = 0; i < 20; ++i)
+        waitFrame();
+    QQuickItem *body = findItem(form.get(), QStringLiteral("clinicalPainDiagnosticsSectionBody"));
+    if (!body) {
+        state.SkipWithError("no pain section");
+        return;
+    }
+    body->setProperty("expanded", true);
+    for (int i = 0; i < 5; ++i)
+        waitFrame();
+    QQuickItem *slider = findItem(body, QStringLiteral("slider_painIntensityVas"));
+    if (!slider) {
+        state.SkipWithError("no VAS slider");
+        return;
+    }
+    QObject *values = form->property("form").value<QObject *>();
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QMetaObject::invokeMethod(values, "setValue", Q_ARG(QString, QStringLiteral("painIntensityVas")),
+            Q_ARG(QVariant, double(++i % 11)));
+        if (!waitFrame()) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        record(state, "slider", t.nsecsElapsed());
+    }
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void printTable()
+{
+    struct Row {
+        const char *key;
+        const char *what;
+        const char *floor;
+        double goal;
+    };
+    const Row rows[] = {
+        { "switch", "switch to 3. Fizjoterapia, first frame", "minimalOpen", 50 },
+        { "slider", "VAS slider move to next frame", "minimalChange", 16 },
+    };
+    std::printf("\n%-40s %10s %10s %8s\n", "figure (median)", "ms", "floor ms", "goal");
+    for (const Row &row : rows) {
+        const auto found = samples().find(row.key);
+        if (found == samples().end())
+            continue;
+        const double ms = median(found->second);
+        const double floor = median(samples()[row.floor]);
+        std::printf(
+            "%-40s %10.2f %10.2f %8.0f %s\n", row.what, ms, floor, row.goal, ms < row.goal ? "ok" : "OVER");
+    }
+    std::printf(
+        "floor: a minimal window (a label and a button) created to its first frame, or changed to its\n"
+        "next frame, in the same run\n");
+}
+
+} // namespace
+
+BENCHMARK(BM_MinimalWindowOpen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinimalWindowChange)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysiotherapyPageSwitch)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VasSliderMove)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    korvena::startup::registerFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printTable();
+    return 0;
+}
