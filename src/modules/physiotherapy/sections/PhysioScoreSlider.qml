@@ -23,7 +23,7 @@ Item {
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 280
-    implicitHeight: slider.y + slider.height
+    implicitHeight: slider.y + slider.height + Theme.spacingS
 
     FieldBinding { id: binding; key: root.key }
 
