@@ -321,6 +321,41 @@ def lateralization():
     return c
 
 
+def nystagmus():
+    c = ExamCanvas((238, 244, 250))
+    floor(c, 450)
+    # Swivel chair: base on wheels locked, a column and a seat that turns freely.
+    c.rect(250, 436, 200, 12, FLOOR, radius=6)
+    for x in (262, 350, 438):
+        c.circle(x, 444, 9, INK)
+    c.rect(340, 330, 20, 108, FLOOR, radius=6)
+    c.rect(240, 312, 220, 24, MAT, radius=12)
+    # Child cross-legged on the seat, head bent 30 degrees forward, facing right.
+    hip, neck = (340, 300), (352, 190)
+    c.ellipse(352, 306, 92, 18, CHILD)                            # crossed shins
+    c.stroke([hip, neck], 20, CHILD)
+    limbs(c, [[neck, (392, 240), (420, 288)]], CHILD, 12)          # hands resting on the knees
+    tilt = math.radians(30)
+    hx, hy = neck[0] + 30 * math.sin(tilt), neck[1] - 30 * math.cos(tilt)
+    c.dashed([neck, (neck[0], neck[1] - 110)], 3, GUIDE)
+    c.dashed([neck, (neck[0] + 110 * math.sin(tilt), neck[1] - 110 * math.cos(tilt))], 3, GUIDE)
+    c.stroke([neck, (hx, hy)], 12, CHILD)
+    head(c, hx + 8, hy - 14, CHILD, r=26)
+    c.arrow(arc_pts(neck[0], neck[1], 92, 92, -math.pi / 2, -math.pi / 2 + tilt - 0.05), 4, INK, head=12)
+    # Ten turns in twenty seconds: the rotation around the chair's axis.
+    c.arrow(arc_pts(350, 322, 150, 34, math.pi * 0.15, math.pi * 0.9), 6, REACTION, head=18)
+    # Therapist's finger about 30 cm before the eyes, at eye level.
+    c.stroke([(690, 176), (560, 168)], 16, THERAPIST)
+    c.stroke([(560, 168), (520, 166)], 8, SKIN)
+    c.dashed([(hx + 34, hy - 14), (514, 166)], 3, FLOOR)
+    # The stopwatch that decides the result.
+    stopwatch(c, 640, 330, r=34)
+    # The eye movements to time: quick beats one way, slow drift back.
+    c.arrow([(470, 96), (510, 96)], 4, REACTION, head=10)
+    c.arrow([(510, 112), (470, 112)], 4, REACTION, head=10)
+    return c
+
+
 DRAWINGS = {
     "atos_reflex.png": atos_reflex,
     "tob_reflex.png": tob_reflex,
@@ -329,7 +364,10 @@ DRAWINGS = {
     "moro_reflex.png": moro_reflex,
     "palmar_reflex.png": palmar_reflex,
     "lateralization.png": lateralization,
+    "nystagmus.png": nystagmus,
 }
+# vestibular.png and tactile.png are the handbook's pictures (draw_handbook_images.py); the
+# vestibular and tactile method views show them as they are.
 
 
 def main():

@@ -31,8 +31,10 @@ QtObject {
                 "modules/asi/sections/ClinicalGalantSection.qml",
                 "modules/asi/sections/ClinicalMoroSection.qml",
                 "modules/asi/sections/ClinicalOralReflexesSection.qml",
-                "modules/asi/sections/ClinicalPalmarSection.qml"
-                // ClinicalVestibularSection, ClinicalTactileSection, ClinicalAuditoryVisualSection
+                "modules/asi/sections/ClinicalPalmarSection.qml",
+                "modules/asi/sections/ClinicalVestibularSection.qml",
+                "modules/asi/sections/ClinicalTactileSection.qml",
+                "modules/asi/sections/ClinicalAuditoryVisualSection.qml"
             ]
         },
         {
