@@ -61,12 +61,12 @@ Item {
             if (action === "tick" || action === "clear") {
                 mouseClick(row.checkBox)
             } else if (action === "header") {
-                const header = find(row, "diseaseHeader")
+                const header = find(row, "diseaseHeader_" + row.diseaseId)
                 mouseClick(header, header.width - 40, header.height / 2)
             } else if (action.startsWith("level ")) {
                 tryCompare(row, "expanded", true)
                 waitForRendering(row)
-                choose(find(row, "levelChoice"), Number(action.slice(6)))
+                choose(find(row, "levelChoice_" + row.diseaseId), Number(action.slice(6)))
             }
             waitForRendering(row)
         }
@@ -116,7 +116,7 @@ Item {
                 verify(find(row, "diseaseNote").visible)
                 compare(find(row, "diseaseNote").text, note)
                 verify(!find(row, "diseaseLevels").visible)
-                verify(!find(row, "levelChoice").visible)
+                verify(!find(row, "levelChoice_" + row.diseaseId).visible)
             }
             // The other rows are untouched.
             compare(Object.keys(s.form.values.selectedDiseases), [data.disease])
@@ -195,7 +195,7 @@ Item {
             const s = make("comorbidities")
             const row = rowOf(s, data.disease)
             act(s, row, "tick")
-            const choice = find(row, "levelChoice")
+            const choice = find(row, "levelChoice_" + row.diseaseId)
             compare(choice.shownText, "Wybierz klasyfikację...")
             verify(!find(row, "levelImplications").visible)
             act(s, row, "level " + data.index)
@@ -214,7 +214,7 @@ Item {
             // A loaded selection opens its row; a false flag leaves it closed, its level kept.
             tryCompare(asd, "expanded", true)
             verify(!rowOf(s, "mpd").expanded)
-            const choice = find(asd, "levelChoice")
+            const choice = find(asd, "levelChoice_asd")
             compare(choice.selectedIndex, -1)
             compare(choice.shownText, "Wybierz klasyfikację...")
             verify(!find(asd, "levelImplications").visible)
@@ -235,7 +235,7 @@ Item {
                 compare(rowOf(s, d.id), before[d.id], d.id)
             tryCompare(before.fased, "expanded", true)
             tryCompare(before.odd, "expanded", false)
-            compare(find(before.odd, "levelChoice").shownText, "Reakcja na przebodźcowanie (Wtórne ODD)")
+            compare(find(before.odd, "levelChoice_odd").shownText, "Reakcja na przebodźcowanie (Wtórne ODD)")
             s.form.reset()
             tryCompare(before.fased, "expanded", false)
             verify(!before.fased.checkBox.checked)

@@ -10,9 +10,10 @@ import "../../../widgets/Tint.js" as Tint
 // disease has no levels. The tile's state is the row's own; the record keeps only the flag and level.
 Item {
     id: row
-    objectName: disease ? "disease_" + disease.id : ""
+    objectName: "disease_" + diseaseId
 
     property var disease
+    readonly property string diseaseId: disease ? disease.id : ""
     property ComorbidityModel base
     readonly property bool selected: selection.checked
     readonly property var levelId: level.value
@@ -26,8 +27,8 @@ Item {
     implicitWidth: 400
     implicitHeight: box.height + 12
 
-    FieldBinding { id: selection; key: "selectedDiseases"; entry: row.disease ? row.disease.id : "" }
-    FieldBinding { id: level; key: "selectedLevels"; entry: row.disease ? row.disease.id : "" }
+    FieldBinding { id: selection; key: "selectedDiseases"; entry: row.diseaseId }
+    FieldBinding { id: level; key: "selectedLevels"; entry: row.diseaseId }
 
     Component.onCompleted: expanded = selected
     // A change of the flag from elsewhere (the tick, a loaded record) moves the tile once the
@@ -57,7 +58,7 @@ Item {
 
         Item {
             id: header
-            objectName: "diseaseHeader"
+            objectName: "diseaseHeader_" + row.diseaseId
             width: box.width
             height: Math.max(64, titles.implicitHeight + 20)
 
@@ -67,7 +68,7 @@ Item {
             }
             CheckBox {
                 id: check
-                objectName: "diseaseCheck"
+                objectName: "diseaseCheck_" + row.diseaseId
                 x: 4
                 anchors.verticalCenter: parent.verticalCenter
                 checked: row.selected
@@ -139,9 +140,9 @@ Item {
                 Item { width: 1; height: 12 }
                 ChoiceField {
                     id: levelChoice
-                    objectName: "levelChoice"
+                    objectName: "levelChoice_" + row.diseaseId
                     key: "selectedLevels"
-                    entry: row.disease ? row.disease.id : ""
+                    entry: row.diseaseId
                     hint: "Wybierz klasyfikację..."
                     options: row.disease ? row.disease.levels.map(function(l) { return [l.label, l.id] }) : []
                     spaceBelow: 0
