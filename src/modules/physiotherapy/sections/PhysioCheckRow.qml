@@ -47,6 +47,7 @@ Item {
         topInset: 0
         bottomInset: 0
         Material.accent: Theme.primary
+        Accessible.name: root.label
         checked: binding.checked
         onToggled: binding.write(checked)
     }

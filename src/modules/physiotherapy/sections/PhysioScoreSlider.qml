@@ -48,7 +48,9 @@ Item {
         snapMode: Slider.SnapAlways
         value: root.value
         Material.accent: root.activeColor
+        Accessible.name: root.headingText
         onMoved: binding.write(value)
+        FocusRing { radius: 8; outset: 0 }
     }
 
     // The value indicator, over the thumb while it is held.
