@@ -6,9 +6,12 @@
 #include "core/database/db_helper.h"
 
 #include <QApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QQuickStyle>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,7 +24,8 @@ using korvena::DatabaseHelper;
 using korvena::FormState;
 using korvena::SummaryController;
 
-// The reflex and lateralisation page in the real window: grades chosen, saved, reopened, reported.
+// The ASI page in the real window: reflex grades chosen, saved, reopened, reported; then sensory
+// grades that raise the sensory modulation and autism hypotheses on the summary and in the PDF.
 class AsiJourney : public QObject {
     Q_OBJECT
 
@@ -70,6 +74,39 @@ class AsiJourney : public QObject {
     {
         QQuickItem *choice = m_app.find(choiceObjectName);
         return choice ? choice->property("shownText").toString() : QString();
+    }
+
+    // Every visible item named `name` under `item`, depth first.
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
+    {
+        if (!item)
+            return;
+        if (item->objectName() == name && item->isVisible())
+            out.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child, name, out);
+    }
+
+    // The texts of the summary's hypothesis cards: name, risk badge and chips, card by card.
+    QList<QStringList> hypothesisCards() const
+    {
+        QList<QQuickItem *> cards;
+        collect(m_app.window()->contentItem(), QStringLiteral("hypothesisCard"), cards);
+        QList<QStringList> out;
+        for (QQuickItem *card : cards) {
+            QStringList texts;
+            for (const char *name : { "hypothesisName", "riskBadge" }) {
+                QList<QQuickItem *> found;
+                collect(card, QString::fromLatin1(name), found);
+                texts << (found.isEmpty() ? QString() : found.first()->property("text").toString());
+            }
+            QList<QQuickItem *> chips;
+            collect(card, QStringLiteral("symptomChip"), chips);
+            for (QQuickItem *chip : chips)
+                texts << chip->property("modelData").toString();
+            out << texts;
+        }
+        return out;
     }
 
     void openAsiPage()
@@ -172,6 +209,73 @@ private slots:
         QCOMPARE(lineWith(QStringLiteral("Pisanie:")), QStringLiteral("Pisanie: L"));
         QVERIFY(m_app.click(QStringLiteral("backButton")));
         QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 10000);
+    }
+
+    // Tactile defensiveness 3 and olfactory-gustatory 3: sensory modulation scores 6 (high) and
+    // the autism rule counts both at level 3 (two points, moderate); no other rule fires.
+    void sensoryGradesRaiseModulationAndAutism()
+    {
+        QVERIFY(m_app.click(QStringLiteral("newDiagnosisButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
+        typeText(QStringLiteral("nameField"), QStringLiteral("Ola Zięba"));
+        openAsiPage();
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("clinicalAuditoryVisualSection")), 10000);
+        QCOMPARE(shown(QStringLiteral("choice_tactileDefensivenessScale")),
+            QStringLiteral("Oceń obronność dotykową..."));
+        QVERIFY(m_app.choose(QStringLiteral("choice_tactileDefensivenessScale"), 3));
+        QTRY_COMPARE(
+            form()->value(QStringLiteral("tactileDefensivenessScale")).toString(), QStringLiteral("3"));
+        QVERIFY(m_app.choose(QStringLiteral("choice_olfactoryGustatoryScale"), 3));
+        QTRY_COMPARE(
+            form()->value(QStringLiteral("olfactoryGustatoryScale")).toString(), QStringLiteral("3"));
+        QCOMPARE(shown(QStringLiteral("choice_olfactoryGustatoryScale")),
+            QStringLiteral("3 - Ekstremalna obronność: odruchy wymiotne na zapach/wygląd, panika"));
+
+        openSummary();
+        QTRY_VERIFY(m_app.find(QStringLiteral("hypothesisCard")));
+        const QList<QStringList> expected {
+            { QStringLiteral("Zaburzenia Modulacji Sensorycznej (SMD / SPD)"),
+                QStringLiteral("WYSOKIE PRAWDOPOD."), QStringLiteral("Obronność dotykowa (poziom 3)"),
+                QStringLiteral("Wybiórczość/obronność węchowo-smakowa (poziom 3)") },
+            { QStringLiteral("Spektrum Autyzmu (ASD) - Cechy towarzyszące"), QStringLiteral("MODEROWANE"),
+                QStringLiteral("Skrajna obronność dotykowa"),
+                QStringLiteral("Silna wybiórczość pokarmowa / obronność zapachowa") },
+        };
+        QTRY_COMPARE(hypothesisCards(), expected);
+        QStringList levels;
+        for (const QVariant &h : summary()->hypotheses())
+            levels << h.toMap().value(QStringLiteral("riskLevel")).toString();
+        QCOMPARE(levels, QStringList({ QStringLiteral("high"), QStringLiteral("moderate") }));
+
+        const QString path = m_dir.filePath(QStringLiteral("raport_sensoryczny.pdf"));
+        QSignalSpy written(summary(), &SummaryController::pdfWritten);
+        summary()->exportPdfTo(QUrl::fromLocalFile(path));
+        QVERIFY(written.wait(30000));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
+        QVERIFY(pdftotext.waitForFinished(30000));
+        QString pdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        pdf.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const char *line : { "ZaburzeniaModulacjiSensorycznej(SMD/SPD)(high)",
+                 "SpektrumAutyzmu(ASD)-Cechytowarzyszące(moderate)", "Obronnośćdotykowa(poziom3)",
+                 "Wybiórczość/obronnośćwęchowo-smakowa(poziom3)", "Skrajnaobronnośćdotykowa",
+                 "Silnawybiórczośćpokarmowa/obronnośćzapachowa" })
+            QVERIFY2(pdf.contains(QString::fromUtf8(line)), line);
+        QVERIFY(!pdf.contains(QStringLiteral("(DCD/Dyspraksja)")));
+        QVERIFY(!pdf.contains(QStringLiteral("(ADHD)")));
+
+        QVERIFY(m_app.click(QStringLiteral("saveButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 10000);
+        const auto saved = DatabaseHelper::instance().getAllPatientsSync().value;
+        QCOMPARE(saved.size(), 2);
+        int withGrades = 0;
+        for (const auto &row : saved) {
+            const QJsonObject record = QJsonDocument::fromJson(row.dataJson.toUtf8()).object();
+            if (record.value(QStringLiteral("tactileDefensivenessScale")).toString() == QStringLiteral("3")
+                && record.value(QStringLiteral("olfactoryGustatoryScale")).toString() == QStringLiteral("3"))
+                ++withGrades;
+        }
+        QCOMPARE(withGrades, 1);
     }
 
     void cleanupTestCase() { m_app.stop(); }
