@@ -1,6 +1,7 @@
 #include "core/cli/cli.h"
 
 #include "core/cli/analyze_command.h"
+#include "core/gait/gait_frame_command.h"
 #include "core/reports/report_commands.h"
 
 #include <iostream>
@@ -13,7 +14,10 @@ constexpr Command commandTable[] = {
     { "analyze", analyzeUsage, runAnalyze },
     { "report", reports::reportUsage, reports::runReport },
     { "card", reports::cardUsage, reports::runCard },
+    { "gait-frame", gait::gaitFrameUsage, gait::runGaitFrame },
 };
+
+constexpr std::string_view helpWords[] = { "--help", "-h" };
 
 } // namespace
 
@@ -22,11 +26,25 @@ std::span<const Command> commands()
     return commandTable;
 }
 
+void printUsage(std::ostream &out)
+{
+    out << "Polecenia bez okna:\n";
+    for (const Command &command : commandTable)
+        out << "  " << command.usage << '\n';
+    out << "Bez polecenia program otwiera okno.\n";
+}
+
 std::optional<int> dispatch(
     const std::vector<std::string> &argv, std::istream &in, std::ostream &out, std::ostream &err)
 {
     if (argv.empty())
         return std::nullopt;
+    for (std::string_view help : helpWords) {
+        if (argv.front() == help) {
+            printUsage(out);
+            return 0;
+        }
+    }
     for (const Command &command : commandTable) {
         if (argv.front() == command.name)
             return command.handler({ argv.begin() + 1, argv.end() }, in, out, err);

@@ -22,7 +22,10 @@ struct Command {
 // Every command the binary knows, in the order the usage lists them.
 std::span<const Command> commands();
 
-// argv[0] is the command's name. Returns nullopt when it names no command.
+// One usage line per command ("korvena --help").
+void printUsage(std::ostream &out);
+
+// argv[0] is the command's name ("--help" prints the usage). Returns nullopt when it names no command.
 std::optional<int> dispatch(
     const std::vector<std::string> &argv, std::istream &in, std::ostream &out, std::ostream &err);
 
