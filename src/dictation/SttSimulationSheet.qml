@@ -29,6 +29,7 @@ Popup {
 
     modal: true
     dim: true
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: parent ? Math.min(parent.width, 640) : 640
     x: parent ? (parent.width - width) / 2 : 0
@@ -46,7 +47,11 @@ Popup {
 
     Overlay.modal: Rectangle { color: "#52000000" }
 
+    // Focus goes back to the control that opened the sheet.
+    property Item _focusBefore: null
+    onClosed: if (_focusBefore) _focusBefore.forceActiveFocus(Qt.TabFocusReason)
     onAboutToShow: {
+        _focusBefore = parent ? parent.Window.activeFocusItem : null
         _live = true
         listenTimer.start()
     }
@@ -200,6 +205,8 @@ Popup {
             width: column.innerWidth
             horizontalAlignment: Text.AlignHCenter
             text: sheet.status
+            Accessible.role: Accessible.StatusBar
+            Accessible.name: sheet.status
             font.pixelSize: Theme.bodySmall.pixelSize
             font.weight: Font.DemiBold
             font.letterSpacing: 1.1
@@ -263,6 +270,11 @@ Popup {
                 border.color: Theme.outline
             }
             onClicked: sheet.close()
+            // Focused while the sheet listens: Enter, Space or Escape stop it.
+            focus: true
+            Keys.onReturnPressed: sheet.close()
+            Keys.onEnterPressed: sheet.close()
+            FocusRing { radius: 14; outset: 0 }
         }
     }
 }

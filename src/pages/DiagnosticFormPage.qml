@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Shapes
 import Korvena
 import "../widgets/Tint.js" as Tint
+import "../widgets/KeyActivation.js" as KeyActivation
 
 // The diagnosis form: nine pages behind a strip of tabs. Opened with the stored record (with
 // its "id") or null for a new one. The page owns the record as `form`; every key-bound widget
@@ -30,6 +31,30 @@ Page {
 
     background: Rectangle { color: Theme.surface }
 
+    // Keys no control took: Escape leaves as the back button does (asking when there are
+    // changes), Enter presses the focused button.
+    focus: true
+    Keys.onEscapePressed: page.requestClose()
+    Keys.onReturnPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
+    Keys.onEnterPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
+
+    readonly property bool _onTop: page.visible && !exitDialog.visible
+    Shortcut {
+        sequence: "Ctrl+S"
+        enabled: page._onTop
+        onActivated: page.save()
+    }
+    Shortcut {
+        sequence: "Ctrl+PgDown"
+        enabled: page._onTop
+        onActivated: page.goTo(page.currentPage + 1)
+    }
+    Shortcut {
+        sequence: "Ctrl+PgUp"
+        enabled: page._onTop
+        onActivated: page.goTo(page.currentPage - 1)
+    }
+
     FormState { id: formState }
     // Lives with the form, not with the summary page: the notebook survives a visit to another page.
     SummaryController {
@@ -51,6 +76,20 @@ Page {
         currentPage = Math.max(0, Math.min(pageCount - 1, index))
     }
 
+    // Ctrl+S on any page: what the summary's save button does.
+    function save() {
+        if (!summaryController.saving)
+            summaryController.zapiszWBazie()
+    }
+
+    // A page that shows puts the focus on its first field; the summary leaves it on the page.
+    function focusPage() {
+        const item = pageLoader.item
+        if (item && typeof item.focusFirstField === "function" && item.focusFirstField())
+            return
+        page.forceActiveFocus()
+    }
+
     function showPage(index) {
         if (index === table.summaryIndex)
             pageLoader.setSource(Qt.resolvedUrl("SummaryPage.qml"),
@@ -60,6 +99,7 @@ Page {
             pageLoader.setSource(Qt.resolvedUrl("form/FormPageView.qml"),
                                  { pageIndex: index, page: table.pages[index],
                                    sectionUrls: table.pages[index].sections.map(table.sectionUrl) })
+        Qt.callLater(page.focusPage)
     }
 
     // The back button: a long interview is not lost by one slip.
@@ -209,8 +249,10 @@ Page {
                     contentItem: Icon { name: "arrow_back"; size: 24; color: "#FFFFFF" }
                     ToolTip.visible: hovered
                     ToolTip.delay: 500
-                    ToolTip.text: "Wróć"
+                    ToolTip.text: "Wróć (Esc)"
                     onClicked: page.requestClose()
+                    Accessible.name: "Wróć"
+                    FocusRing { radius: 24; outset: 0; border.color: "#FFFFFF" }
                 }
                 Text {
                     objectName: "formTitle"
@@ -264,6 +306,14 @@ Page {
                         cursorShape: Qt.PointingHandCursor
                         onClicked: page.showNavigation = !page.showNavigation
                     }
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: page.showNavigation = !page.showNavigation
+                    Keys.onReturnPressed: page.showNavigation = !page.showNavigation
+                    Keys.onEnterPressed: page.showNavigation = !page.showNavigation
+                    Accessible.role: Accessible.Button
+                    Accessible.name: page.showNavigation ? "Ukryj nawigację" : "Pokaż nawigację"
+                    Accessible.onPressAction: page.showNavigation = !page.showNavigation
+                    FocusRing { radius: 14; outset: 2; border.color: "#FFFFFF" }
                 }
             }
 
@@ -365,6 +415,11 @@ Page {
                 border.color: Theme.outline
             }
             onClicked: page.goTo(page.currentPage - 1)
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: "Poprzednia strona (Ctrl+Page Up)"
+            Accessible.name: "Wstecz"
+            FocusRing { radius: height / 2 }
         }
 
         Button {
@@ -395,6 +450,11 @@ Page {
                                        : (nextButton.hovered ? Qt.lighter(Theme.primary, 1.08) : Theme.primary)
             }
             onClicked: page.goTo(page.currentPage + 1)
+            ToolTip.visible: hovered
+            ToolTip.delay: 500
+            ToolTip.text: "Następna strona (Ctrl+Page Down)"
+            Accessible.name: "Dalej"
+            FocusRing { radius: height / 2 }
         }
     }
 
@@ -404,6 +464,7 @@ Page {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        focus: true
         width: Math.min(400, (parent ? parent.width : 400) - 48)
         Material.theme: Theme.dark ? Material.Dark : Material.Light
         Material.background: Theme.surface
@@ -417,7 +478,10 @@ Page {
             color: Theme.onSurface
         }
         footer: DialogButtonBox {
+            Keys.onReturnPressed: function(event) { event.accepted = KeyActivation.activate(Window.activeFocusItem) }
+            Keys.onEnterPressed: function(event) { event.accepted = KeyActivation.activate(Window.activeFocusItem) }
             Button {
+                id: exitCancelButton
                 objectName: "exitCancel"
                 text: "Anuluj"
                 flat: true
@@ -431,6 +495,17 @@ Page {
                 font.capitalization: Font.MixedCase
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
+        }
+        // Focused when the question shows: Enter keeps the form.
+        onOpened: exitCancelButton.forceActiveFocus(Qt.TabFocusReason)
+        // Kept: focus goes back to where it was.
+        property Item _focusBefore: null
+        onAboutToShow: _focusBefore = page.Window.activeFocusItem
+        onClosed: {
+            if (_focusBefore && page.visible)
+                _focusBefore.forceActiveFocus(Qt.TabFocusReason)
+            else if (page.visible)
+                page.focusPage()
         }
         onRejected: page._closeWindowAfterExit = false
         onAccepted: {

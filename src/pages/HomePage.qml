@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Korvena
+import "../widgets/KeyActivation.js" as KeyActivation
 
 // The stored diagnoses, newest first, searchable by the child's name; from here a diagnosis is
 // printed, opened, deleted or started.
@@ -20,6 +21,21 @@ Page {
     property Item formOpenedFrom: null
     // An entry's record is being read for the form; a second tap waits for it.
     property bool openingRecord: false
+    // The search field of the list's header, once built.
+    property Item searchField: null
+
+    // The search takes the focus when the page shows, after the form closes and on Ctrl+F.
+    function focusSearch() {
+        if (searchField)
+            searchField.input.forceActiveFocus(Qt.ShortcutFocusReason)
+    }
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: page.visible && !deleteDialog.visible
+        onActivated: page.focusSearch()
+    }
+    Keys.onReturnPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
+    Keys.onEnterPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
 
     function refreshPatients() {
         patients.refreshPatients()
@@ -85,6 +101,7 @@ Page {
         onPatientDeleted: {
             Notifier.showSuccess("Diagnoza została usunięta.")
             patients.refreshPatients()
+            page.focusSearch()
         }
         onDeleteFailed: function(error) {
             Notifier.showError("Błąd usuwania diagnozy: " + error)
@@ -103,8 +120,18 @@ Page {
             if (page.stack.currentItem === page.formOpenedFrom) {
                 page.formOpenedFrom = null
                 patients.refreshPatients()
+                page.focusSearch()
             }
         }
+    }
+
+    // Declared before the list so that Tab reaches its button first; z keeps it on top.
+    HomeHeaderBar {
+        id: headerBar
+        width: parent.width
+        z: 2
+        scrollOffset: list.contentY - list.originY
+        onHandbookRequested: page.openHandbook()
     }
 
     ListView {
@@ -137,7 +164,12 @@ Page {
                 topPadding: 16
                 bottomPadding: 10
                 PatientSearchField {
+                    id: search
                     width: parent.width
+                    Component.onCompleted: {
+                        page.searchField = search
+                        page.focusSearch()
+                    }
                     onTextChanged: {
                         if (page.searchText !== text) {
                             page.searchText = text
@@ -238,14 +270,6 @@ Page {
         visible: !patients.loading && list.count > 0
     }
 
-    HomeHeaderBar {
-        id: headerBar
-        width: parent.width
-        z: 2
-        scrollOffset: list.contentY - list.originY
-        onHandbookRequested: page.openHandbook()
-    }
-
     RoundButton {
         id: newButton
         objectName: "newDiagnosisButton"
@@ -290,6 +314,7 @@ Page {
             }
         }
         onClicked: page.openDiagnosisForm()
+        FocusRing { radius: 19 }
     }
 
     DeletePatientDialog {

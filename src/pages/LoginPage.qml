@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Korvena
 import "LoginValidation.js" as Validation
+import "../widgets/KeyActivation.js" as KeyActivation
 
 // Sign-in and registration on one card. It never navigates: a successful sign-in changes
 // the sign-in state and the gate shows the home page.
@@ -30,7 +31,16 @@ Page {
     function toggleMode() {
         isLogin = !isLogin
         resetForm()
+        focusFirstField()
     }
+
+    // Typing goes straight into the first field of the card.
+    function focusFirstField() {
+        (isLogin ? emailField : nameField).input.forceActiveFocus()
+    }
+    Component.onCompleted: focusFirstField()
+    Keys.onReturnPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
+    Keys.onEnterPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
 
     function validate() {
         nameField.errorText = isLogin ? "" : Validation.fullName(nameField.text)
@@ -198,6 +208,7 @@ Page {
                         }
                     }
                     onClicked: page.submit()
+                    FocusRing { radius: height / 2 }
                 }
                 Item { implicitHeight: 16 }
 
@@ -213,6 +224,7 @@ Page {
                         font.capitalization: Font.MixedCase
                         Material.foreground: Theme.primary
                         onClicked: page.toggleMode()
+                        FocusRing { radius: 6; outset: 0 }
                     }
                 }
             }

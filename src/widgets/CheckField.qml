@@ -17,6 +17,11 @@ CheckBox {
     font: Theme.bodyMedium
     checked: binding.checked
     onToggled: binding.write(checked)
+    Keys.onReturnPressed: toggle(), toggled()
+    Keys.onEnterPressed: toggle(), toggled()
+    Accessible.name: label
+
+    FocusRing { radius: 4; outset: 0 }
 
     FieldBinding { id: binding; key: root.key; entry: root.entry }
 }

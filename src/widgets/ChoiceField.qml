@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import QtQuick.Templates as T
 import Korvena
 import "Tint.js" as Tint
 import "FormLookup.js" as FormLookup
@@ -24,6 +26,9 @@ Item {
     property int radius: 12
     // The room the block keeps below itself, as every block of the form does.
     property int spaceBelow: 16
+    // What assistive technology reads: the label, else the hint, else the heading above the field.
+    property string accessibleName: label.length > 0 ? label
+                                    : hint.length > 0 ? hint : FormLookup.headingBefore(root)
 
     readonly property var items: FormLookup.normalize(options)
     readonly property var value: binding.value
@@ -45,6 +50,16 @@ Item {
         combo.currentIndex = Qt.binding(function() { return root.selectedIndex })
     }
 
+    // The list is made on the first opening: a page holds up to twenty of these dropdowns.
+    function ensurePopup() {
+        if (!combo.popup)
+            combo.popup = popupComponent.createObject(combo)
+        return combo.popup
+    }
+    function openPopup() {
+        ensurePopup().open()
+    }
+
     ComboBox {
         id: combo
         width: root.width
@@ -57,7 +72,23 @@ Item {
         currentIndex: root.selectedIndex
         displayText: root.shownText
         font: Theme.bodyMedium
+        popup: null
         onActivated: function(index) { root.choose(index) }
+        // A press (mouse or Space) opens the list on release: it must exist by then.
+        onPressedChanged: if (pressed) root.ensurePopup()
+        Keys.onPressed: function(event) {
+            if ((event.key === Qt.Key_Down || event.key === Qt.Key_Up) && (event.modifiers & Qt.AltModifier)
+                    && !(combo.popup && combo.popup.visible)) {
+                root.openPopup()
+                event.accepted = true
+            } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+                       && !combo.popup) {
+                root.ensurePopup()
+                event.accepted = false
+            }
+        }
+        Accessible.name: root.accessibleName
+        Accessible.description: root.selectedIndex >= 0 ? root.shownText : root.hint
 
         readonly property bool labelUp: root.label.length > 0 && (root.selectedIndex >= 0 || root.hint.length > 0)
         readonly property real textX: root.iconName.length > 0 ? 48 : 16
@@ -65,9 +96,9 @@ Item {
         background: Rectangle {
             radius: root.radius
             color: "transparent"
-            border.width: combo.activeFocus || combo.popup.visible ? 2 : 1
-            border.color: combo.activeFocus || combo.popup.visible ? Theme.primary
-                                                                  : Tint.alpha(Theme.outlineVariant, 0.7)
+            readonly property bool marked: combo.activeFocus || (combo.popup !== null && combo.popup.visible)
+            border.width: marked ? 2 : 1
+            border.color: marked ? Theme.primary : Tint.alpha(Theme.outlineVariant, 0.7)
         }
 
         contentItem: Item {
@@ -111,6 +142,48 @@ Item {
             font.pixelSize: Theme.bodyMedium.pixelSize
             font.weight: index === root.selectedIndex ? Font.Bold : Font.Normal
             highlighted: combo.highlightedIndex === index
+        }
+    }
+
+    // The style's own dropdown list, unchanged, made only when first needed.
+    Component {
+        id: popupComponent
+        T.Popup {
+            y: 0
+            width: combo.width
+            height: Math.min(contentItem.implicitHeight, combo.Window.height - topMargin - bottomMargin)
+            transformOrigin: Item.Top
+            topMargin: 12
+            bottomMargin: 12
+
+            Material.theme: combo.Material.theme
+            Material.accent: combo.Material.accent
+            Material.primary: combo.Material.primary
+
+            enter: Transition {
+                NumberAnimation { property: "scale"; from: 0.9; easing.type: Easing.OutQuint; duration: 220 }
+                NumberAnimation { property: "opacity"; from: 0.0; easing.type: Easing.OutCubic; duration: 150 }
+            }
+            exit: Transition {
+                NumberAnimation { property: "scale"; to: 0.9; easing.type: Easing.OutQuint; duration: 220 }
+                NumberAnimation { property: "opacity"; to: 0.0; easing.type: Easing.OutCubic; duration: 150 }
+            }
+
+            contentItem: ListView {
+                clip: true
+                implicitHeight: contentHeight
+                model: combo.delegateModel
+                currentIndex: combo.highlightedIndex
+                highlightMoveDuration: 0
+                T.ScrollIndicator.vertical: ScrollIndicator { }
+            }
+
+            background: Rectangle {
+                radius: 2
+                color: parent.Material.dialogColor
+                layer.enabled: combo.enabled
+                layer.effect: ElevationEffect { elevation: 8 }
+            }
         }
     }
 }

@@ -41,6 +41,14 @@ Column {
             Behavior on rotation { NumberAnimation { duration: Theme.animationDuration } }
         }
         TapHandler { onTapped: root.expanded = !root.expanded }
+        activeFocusOnTab: true
+        Keys.onSpacePressed: root.expanded = !root.expanded
+        Keys.onReturnPressed: root.expanded = !root.expanded
+        Keys.onEnterPressed: root.expanded = !root.expanded
+        Accessible.role: Accessible.Button
+        Accessible.name: root.title
+        Accessible.onPressAction: root.expanded = !root.expanded
+        FocusRing { radius: 12; outset: 0 }
     }
 
     Loader {

@@ -49,6 +49,16 @@ Popup {
 
     contentItem: Item {
         id: area
+        // The arrows and page keys scroll the compendium.
+        Keys.onPressed: function(event) {
+            const step = event.key === Qt.Key_Down ? 48 : event.key === Qt.Key_Up ? -48
+                       : event.key === Qt.Key_PageDown ? list.height * 0.9
+                       : event.key === Qt.Key_PageUp ? -list.height * 0.9 : 0
+            if (step === 0)
+                return
+            list.contentY = Math.max(0, Math.min(Math.max(0, list.contentHeight - list.height), list.contentY + step))
+            event.accepted = true
+        }
 
         // A tap above the sheet closes it, as on the form behind.
         MouseArea {
@@ -147,6 +157,12 @@ Popup {
                 background: Rectangle { radius: 20; color: Theme.surfaceContainerHighest }
                 contentItem: Icon { name: "close"; size: 24; color: Theme.onSurface }
                 onClicked: sheet.close()
+                // Focused when the sheet opens: Enter or Escape closes it again.
+                focus: true
+                Keys.onReturnPressed: sheet.close()
+                Keys.onEnterPressed: sheet.close()
+                Accessible.name: "Zamknij"
+                FocusRing { radius: 22 }
             }
         }
     }

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Korvena
 import "Tint.js" as Tint
+import "KeyActivation.js" as KeyActivation
 
 // A modal date picker on MonthGrid: only days between `minimumDate` and `maximumDate` can be
 // picked; "OK" hands the chosen day to `picked`, "Anuluj" changes nothing.
@@ -22,6 +23,7 @@ Dialog {
     signal picked(date date)
 
     modal: true
+    focus: true
     padding: 16
     anchors.centerIn: parent ? Overlay.overlay : undefined
     parent: Overlay.overlay
@@ -53,8 +55,18 @@ Dialog {
         return true
     }
     function pad(n) { return n < 10 ? "0" + n : "" + n }
+    // The arrows move the chosen day (a week up or down); days outside the limits are skipped.
+    function moveBy(days) {
+        const d = clamp(new Date(selectedDate.getFullYear(), selectedDate.getMonth(), selectedDate.getDate() + days))
+        selectedDate = d
+        showMonth(d.getFullYear(), d.getMonth())
+    }
 
+    // Focus goes back to the control that opened the picker.
+    property Item _focusBefore: null
+    onClosed: if (_focusBefore) _focusBefore.forceActiveFocus(Qt.TabFocusReason)
     onAboutToShow: {
+        _focusBefore = parent ? parent.Window.activeFocusItem : null
         selectedDate = clamp(initialDate)
         showMonth(selectedDate.getFullYear(), selectedDate.getMonth())
     }
@@ -130,6 +142,19 @@ Dialog {
             month: dialog.shownMonth
             year: dialog.shownYear
             locale: Qt.locale("pl_PL")
+            // The days take the focus when the dialog opens: arrows choose, Enter confirms.
+            focus: true
+            activeFocusOnTab: true
+            Keys.onLeftPressed: dialog.moveBy(-1)
+            Keys.onRightPressed: dialog.moveBy(1)
+            Keys.onUpPressed: dialog.moveBy(-7)
+            Keys.onDownPressed: dialog.moveBy(7)
+            Keys.onReturnPressed: dialog.accept()
+            Keys.onEnterPressed: dialog.accept()
+            Accessible.role: Accessible.Table
+            Accessible.name: "Data urodzenia: " + dialog.pad(dialog.selectedDate.getDate()) + "-"
+                             + dialog.pad(dialog.selectedDate.getMonth() + 1) + "-" + dialog.selectedDate.getFullYear()
+            FocusRing { radius: 8 }
 
             delegate: Rectangle {
                 id: cell
@@ -163,6 +188,8 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        Keys.onReturnPressed: function(event) { event.accepted = KeyActivation.activate(Window.activeFocusItem) }
+        Keys.onEnterPressed: function(event) { event.accepted = KeyActivation.activate(Window.activeFocusItem) }
         Button {
             objectName: "pickerCancel"
             text: "Anuluj"

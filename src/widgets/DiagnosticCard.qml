@@ -34,6 +34,8 @@ Item {
         height: header.height + body.height + 40
         radius: 24
         color: Theme.surface
+        Accessible.role: Accessible.Grouping
+        Accessible.name: card.title
 
         // The header's fill is rounded at the top only: its lower corners are covered.
         Rectangle {

@@ -15,6 +15,8 @@ Item {
     onExpandedChanged: if (expanded) _built = true
     // The room the block keeps below itself, as every block of the form does.
     property int spaceBelow: 16
+    // The header, which takes the focus and opens the panel with Space or Enter.
+    readonly property alias headerItem: header
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 400
@@ -41,6 +43,16 @@ Item {
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.expanded = !root.expanded
             }
+            activeFocusOnTab: true
+            Keys.onSpacePressed: root.expanded = !root.expanded
+            Keys.onReturnPressed: root.expanded = !root.expanded
+            Keys.onEnterPressed: root.expanded = !root.expanded
+            Accessible.role: Accessible.Button
+            Accessible.name: root.title
+            Accessible.description: "Kliknij aby rozwinąć metodykę i cel badania"
+            Accessible.onPressAction: root.expanded = !root.expanded
+            // Inside the frame, which clips.
+            FocusRing { outset: -2; radius: 14 }
 
             Rectangle {
                 id: tile
@@ -95,6 +107,10 @@ Item {
             visible: height > 0
             clip: true
             Behavior on height { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
+            // Announced as it opens, read with its texts.
+            Accessible.role: Accessible.Notification
+            Accessible.name: root.title
+            Accessible.ignored: !root.expanded
 
             Column {
                 id: inner

@@ -74,6 +74,8 @@ Item {
             placeholderTextColor: Theme.onSurfaceVariant
             selectByMouse: true
             onAccepted: root.accepted()
+            Accessible.name: root.label.length > 0 ? root.label : root.hint
+            Accessible.description: root.errorText
         }
     }
 

@@ -42,3 +42,20 @@ function indexOfValue(items, value) {
 function text(value) {
     return value === null || value === undefined ? "" : String(value)
 }
+
+// The heading a control without a label or hint sits under: the nearest visible text before it
+// among its siblings, for its accessible name.
+function headingBefore(item) {
+    if (!item || !item.parent)
+        return ""
+    const kids = item.parent.children
+    let found = ""
+    for (let i = 0; i < kids.length; ++i) {
+        if (kids[i] === item)
+            return found
+        if (kids[i].visible && typeof kids[i].text === "string" && kids[i].text.length > 0
+                && kids[i].font !== undefined)
+            found = kids[i].text
+    }
+    return ""
+}

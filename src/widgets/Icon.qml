@@ -14,4 +14,6 @@ Text {
     renderType: Text.QtRendering
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
+    // A glyph's ligature name means nothing read aloud; its control carries the name.
+    Accessible.ignored: true
 }

@@ -67,6 +67,8 @@ Item {
         value: root.value
         Material.accent: root.activeColor
         onMoved: binding.write(value)
+        Accessible.name: root.headingText
+        FocusRing { radius: 8; outset: 0 }
     }
 
     // The value indicator, over the thumb while it is held.

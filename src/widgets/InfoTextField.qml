@@ -55,11 +55,21 @@ Item {
         width: root.iconSize
         height: root.iconSize
         color: Theme.primary
+        activeFocusOnTab: true
+        Keys.onSpacePressed: root.toggleTip()
+        Keys.onReturnPressed: root.toggleTip()
+        Keys.onEnterPressed: root.toggleTip()
+        Accessible.ignored: false
+        Accessible.role: Accessible.Button
+        Accessible.name: "Informacja: " + (root.label.length > 0 ? root.label : root.hint)
+        Accessible.description: root.info
+        Accessible.onPressAction: root.toggleTip()
 
         MouseArea {
             anchors.fill: parent
             onClicked: root.toggleTip()
         }
+        FocusRing { radius: width / 2 }
     }
 
     Component {

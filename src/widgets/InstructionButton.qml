@@ -54,10 +54,21 @@ Item {
             }
         }
         onClicked: root.open()
+        Keys.onReturnPressed: root.open()
+        Keys.onEnterPressed: root.open()
+        Accessible.name: root.text
+        FocusRing { radius: 6; outset: 0 }
     }
 
     Component {
         id: sheetComponent
-        CompendiumSheet { onClosed: destroy() }
+        CompendiumSheet {
+            onClosed: {
+                // Focus goes back to the button that opened the sheet.
+                if (button.visible)
+                    button.forceActiveFocus(Qt.TabFocusReason)
+                destroy()
+            }
+        }
     }
 }

@@ -19,6 +19,10 @@ Rectangle {
     z: 1000
 
     Behavior on opacity { NumberAnimation { duration: 150 } }
+    // An alert: read out as it appears, without taking the focus.
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: label.text
+    Accessible.ignored: !visible
 
     Text {
         id: label

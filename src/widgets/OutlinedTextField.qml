@@ -77,5 +77,7 @@ Item {
         placeholderTextColor: Tint.alpha(Theme.onSurfaceVariant, 0.5)
         selectByMouse: true
         onTextEdited: root.edited(text)
+        Accessible.name: root.label.length > 0 ? root.label : root.hint
+        Accessible.description: root.label.length > 0 ? root.hint : ""
     }
 }

@@ -76,6 +76,11 @@ Item {
             ToolTip.delay: 500
             ToolTip.text: "Podyktuj tekst"
             onClicked: root.dictate()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Accessible.name: "Podyktuj tekst"
+            Accessible.description: root.label
+            FocusRing { outset: 0; radius: 20 }
         }
     }
 }

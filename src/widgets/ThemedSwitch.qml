@@ -5,6 +5,8 @@ import Korvena
 // A switch in the theme's colours: teal thumb and translucent teal track when on.
 Switch {
     id: control
+    Keys.onReturnPressed: toggle(), toggled()
+    Keys.onEnterPressed: toggle(), toggled()
 
     indicator: Item {
         implicitWidth: 44

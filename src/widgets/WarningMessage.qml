@@ -12,6 +12,8 @@ Item {
     width: parent ? parent.width : implicitWidth
     implicitWidth: 360
     implicitHeight: box.height + spaceBelow
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: text
 
     Rectangle {
         id: box

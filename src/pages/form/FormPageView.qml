@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Korvena
+import "../../widgets/FocusScroll.js" as FocusScroll
 
 // One clinical page of the form: its instruction, then its sections, in one scrolling list.
 // Built anew each time the page is entered, so it starts at the top. The first section is built
@@ -21,13 +22,30 @@ Flickable {
     clip: true
     ScrollBar.vertical: ScrollBar {}
 
+    // The first field after the page's instruction takes the focus; false when there is none yet.
+    function focusFirstField() {
+        const header = instruction.headerItem
+        const first = header.nextItemInFocusChain(true)
+        if (!first || first === header || !FocusScroll.isInside(first, column))
+            return false
+        first.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
+    // A control reached with Tab is scrolled into view.
+    Connections {
+        target: view.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() { FocusScroll.reveal(view, view.Window.activeFocusItem) }
+    }
+
     Column {
         id: column
         x: 16
         y: 24
         width: view.width - 32
 
-        PageInstruction { page: view.page }
+        PageInstruction { id: instruction; page: view.page }
         Repeater {
             model: view.sectionUrls
             Loader {

@@ -56,4 +56,13 @@ Rectangle {
         cursorShape: Qt.PointingHandCursor
         onClicked: tab.clicked()
     }
+
+    activeFocusOnTab: true
+    Keys.onSpacePressed: tab.clicked()
+    Keys.onReturnPressed: tab.clicked()
+    Keys.onEnterPressed: tab.clicked()
+    Accessible.role: Accessible.PageTab
+    Accessible.name: label
+    Accessible.onPressAction: tab.clicked()
+    FocusRing { radius: tab.radius + 3; border.color: "#FFFFFF" }
 }

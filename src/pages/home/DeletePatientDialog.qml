@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Korvena
+import "../../widgets/KeyActivation.js" as KeyActivation
 
 // Asks before a diagnosis is deleted. Only "Usuń" answers yes; any other way out deletes nothing.
 Dialog {
@@ -20,6 +21,7 @@ Dialog {
     }
 
     modal: true
+    focus: true
     anchors.centerIn: parent
     width: 460
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -35,20 +37,27 @@ Dialog {
         color: Theme.onSurfaceVariant
     }
 
+    // Focused when the question shows: Enter cancels, nothing is deleted by a slip.
+    onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
+
     footer: Item {
         implicitHeight: 64
+        Keys.onReturnPressed: function(event) { event.accepted = KeyActivation.activate(Window.activeFocusItem) }
+        Keys.onEnterPressed: function(event) { event.accepted = KeyActivation.activate(Window.activeFocusItem) }
         Row {
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
         Button {
+            id: cancelButton
             objectName: "deleteCancelButton"
             flat: true
             text: "Anuluj"
             font.capitalization: Font.MixedCase
             Material.foreground: Theme.primary
             onClicked: dialog.close()
+            FocusRing { radius: 6; outset: 0 }
         }
         Button {
             id: confirmButton
@@ -69,6 +78,7 @@ Dialog {
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
+            FocusRing { radius: 22 }
             onClicked: {
                 const id = dialog.patientId
                 dialog.close()

@@ -19,4 +19,6 @@ ToolButton {
     ToolTip.visible: hovered && tip.length > 0
     ToolTip.delay: 500
     ToolTip.text: tip
+    Accessible.name: tip
+    FocusRing { radius: 22; outset: 0 }
 }

@@ -106,6 +106,7 @@ Item {
             }
         }
         onClicked: bar.handbookRequested()
+        FocusRing { radius: 30; border.color: "#FFFFFF" }
     }
 
     Text {

@@ -40,6 +40,11 @@ Rectangle {
         placeholderText: "Szukaj pacjenta..."
         placeholderTextColor: Theme.onSurfaceVariant
         selectByMouse: true
+        Accessible.name: "Szukaj pacjenta"
+        Accessible.searchEdit: true
+        ToolTip.visible: hovered && !activeFocus
+        ToolTip.delay: 800
+        ToolTip.text: "Szukaj pacjenta (Ctrl+F)"
     }
 
     ToolButton {
@@ -54,5 +59,7 @@ Rectangle {
             color: Theme.onSurfaceVariant
         }
         onClicked: input.clear()
+        Accessible.name: "Wyczyść wyszukiwanie"
+        FocusRing { radius: 20; outset: 0 }
     }
 }

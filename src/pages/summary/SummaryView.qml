@@ -6,6 +6,7 @@ import QtQuick.Layouts
 import Korvena
 import "SummaryRows.js" as Rows
 import "../../widgets/Tint.js" as Tint
+import "../../widgets/FocusScroll.js" as FocusScroll
 
 // The last page of the form: the digest of the record, the engine's hypotheses, the notebook,
 // and the save and PDF buttons. The notebook lives in `controller`; a host that rebuilds this
@@ -34,6 +35,13 @@ Item {
         target: view.controller
         function onSaved() { view.saved() }
         function onSaveDialogRequested(name) { view.openSaveDialog(name) }
+    }
+
+    // A control reached with Tab is scrolled into view.
+    Connections {
+        target: view.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() { FocusScroll.reveal(scroller, view.Window.activeFocusItem) }
     }
 
     function openSaveDialog(name) {
@@ -172,6 +180,8 @@ Item {
                     flat: true
                     enabled: !view.controller.generatingPdf
                     onClicked: view.controller.pobierzPdf()
+                    Accessible.name: "Pobierz PDF"
+                    FocusRing { radius: 22 }
                     background: Rectangle {
                         radius: 20
                         color: "transparent"
@@ -210,6 +220,12 @@ Item {
                     height: 48
                     enabled: !view.controller.saving
                     onClicked: view.controller.zapiszWBazie()
+                    readonly property string label: view.controller.isExistingPatient ? "Aktualizuj Diagnozę" : "Zapisz w Bazie"
+                    Accessible.name: label
+                    ToolTip.visible: hovered
+                    ToolTip.delay: 500
+                    ToolTip.text: label + " (Ctrl+S)"
+                    FocusRing { radius: 22 }
                     background: Rectangle {
                         radius: 20
                         color: Theme.primary

@@ -118,6 +118,15 @@ DiagnosticCard {
                 color: section.birthDateText.length > 0 ? Theme.onSurface : Tint.alpha(Theme.onSurfaceVariant, 0.7)
             }
             TapHandler { onTapped: section.openPicker() }
+            activeFocusOnTab: true
+            Keys.onSpacePressed: section.openPicker()
+            Keys.onReturnPressed: section.openPicker()
+            Keys.onEnterPressed: section.openPicker()
+            Accessible.role: Accessible.Button
+            Accessible.name: "Data urodzenia dziecka"
+            Accessible.description: section.shownBirthDate()
+            Accessible.onPressAction: section.openPicker()
+            FocusRing { radius: 18; outset: 2 }
         }
 
         OutlinedTextField {

@@ -75,6 +75,11 @@ Column {
                 // The notebook holds the note; writing back the text it already holds does nothing.
                 text: binding.text
                 onTextChanged: binding.write(text)
+                // Tab leaves the note instead of typing a tab.
+                KeyNavigation.priority: KeyNavigation.BeforeItem
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
+                Accessible.name: root.title
             }
         }
 
@@ -92,6 +97,10 @@ Column {
             ToolTip.delay: 500
             ToolTip.text: "Podyktuj głosowo"
             onClicked: root.dictate()
+            Accessible.name: "Podyktuj głosowo"
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            FocusRing { radius: 20; outset: 0 }
         }
     }
     Item { width: 1; height: 14 }

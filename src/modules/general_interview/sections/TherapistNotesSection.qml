@@ -134,9 +134,22 @@ DiagnosticCard {
                         color: chip.selected ? "white" : Theme.onSurface
                     }
                 }
-                TapHandler {
-                    onTapped: if (section.notebook) section.notebook.setCodeSelected(chip.code, !chip.selected)
+                function toggle() {
+                    if (section.notebook)
+                        section.notebook.setCodeSelected(chip.code, !chip.selected)
                 }
+                TapHandler { onTapped: chip.toggle() }
+                activeFocusOnTab: true
+                Keys.onSpacePressed: chip.toggle()
+                Keys.onReturnPressed: chip.toggle()
+                Keys.onEnterPressed: chip.toggle()
+                Accessible.role: Accessible.CheckBox
+                Accessible.name: modelData[1]
+                Accessible.checkable: true
+                Accessible.checked: selected
+                Accessible.onToggleAction: chip.toggle()
+                Accessible.onPressAction: chip.toggle()
+                FocusRing { radius: 10 }
             }
         }
     }
