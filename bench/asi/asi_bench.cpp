@@ -1,6 +1,7 @@
-// The "1. ASI" page of the real form beside a minimal Qt Quick window in the same run: switching
-// to the page (to its first frame), a grade change (to the next frame) and opening one
-// examination method (to the first frame that shows it). Goals: 50 ms, 16 ms and 50 ms.
+// The "1. ASI" page of the real form, all eleven sections, beside a minimal Qt Quick window in the
+// same run: switching to the page (to its first frame, and until every section is built), a
+// reflex and a sensory grade change (to the next frame) and opening an examination method for
+// the first time (to the first frame that shows it). Goals: 50 ms, 16 ms and 50 ms.
 #include "startup.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +56,8 @@ QQuickWindow *window()
         auto *created = new QQuickWindow;
         created->resize(1280, 820);
         created->show();
+        // As the application's window does: asynchronous loaders are built between frames.
+        engine()->setIncubationController(created->incubationController());
         return created;
     }();
     return w;
@@ -172,15 +175,38 @@ void BM_AsiPageSwitch(benchmark::State &state)
             return;
         }
         record(state, "switch", t.nsecsElapsed());
-        if (!findItem(form.get(), QStringLiteral("clinicalPalmarSection"))) {
-            state.SkipWithError("page 1 has no reflex sections");
+        // The later sections follow in the next frames; the page is complete once `ready`.
+        QQuickItem *page = findItem(form.get(), QStringLiteral("formPage1"));
+        for (int k = 0; k < 200 && page && !page->property("ready").toBool(); ++k)
+            waitFrame();
+        if (!page || !page->property("ready").toBool()) {
+            state.SkipWithError("page 1 never completed");
+            return;
+        }
+        waitFrame();
+        samples()["allBuilt"].push_back(t.nsecsElapsed() / 1e6);
+        if (!findItem(form.get(), QStringLiteral("clinicalPalmarSection"))
+            || !findItem(form.get(), QStringLiteral("clinicalAuditoryVisualSection"))) {
+            state.SkipWithError("page 1 lacks its reflex or sensory sections");
             return;
         }
     }
 }
 
-// A reflex grade written through the form to the frame that shows it.
-void BM_AsiGradeChange(benchmark::State &state)
+// Waits, frame by frame, until page 1 has built every section.
+bool waitPageReady(QQuickItem *form)
+{
+    for (int k = 0; k < 200; ++k) {
+        QQuickItem *page = findItem(form, QStringLiteral("formPage1"));
+        if (page && page->property("ready").toBool())
+            return waitFrame();
+        waitFrame();
+    }
+    return false;
+}
+
+// A grade written through the form to the frame that shows it.
+void BM_AsiGradeChange(benchmark::State &state, const char *key, const char *metric)
 {
     QQmlComponent component(engine(), formPage());
     std::unique_ptr<QQuickItem> form(create(component));
@@ -189,25 +215,28 @@ void BM_AsiGradeChange(benchmark::State &state)
         return;
     }
     form->setProperty("currentPage", 1);
-    for (int i = 0; i < 20; ++i)
-        waitFrame();
+    if (!waitPageReady(form.get())) {
+        state.SkipWithError("page 1 never completed");
+        return;
+    }
     QObject *values = form->property("form").value<QObject *>();
     int i = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        QMetaObject::invokeMethod(values, "setValue", Q_ARG(QString, QStringLiteral("atosLeftScale")),
+        QMetaObject::invokeMethod(values, "setValue", Q_ARG(QString, QString::fromLatin1(key)),
             Q_ARG(QVariant, QString::number(++i % 5)));
         if (!waitFrame()) {
             state.SkipWithError("no frame");
             return;
         }
-        record(state, "grade", t.nsecsElapsed());
+        record(state, metric, t.nsecsElapsed());
     }
 }
 
-// Opening the ATOS method panel for the first time (the view is built then) to its first frame.
-void BM_MethodViewExpand(benchmark::State &state)
+// Opening a method panel for the first time (the view is built then) to its first frame.
+void BM_MethodViewExpand(
+    benchmark::State &state, const char *section, const char *panelName, const char *view, const char *metric)
 {
     QQmlComponent component(engine(), formPage());
     std::unique_ptr<QQuickItem> form(create(component));
@@ -220,10 +249,12 @@ void BM_MethodViewExpand(benchmark::State &state)
         form->setProperty("currentPage", 0);
         waitFrame();
         form->setProperty("currentPage", 1);
-        for (int k = 0; k < 5; ++k)
-            waitFrame();
-        QQuickItem *panel = findItem(
-            findItem(form.get(), QStringLiteral("clinicalAtosSection")), QStringLiteral("methodPanel"));
+        if (!waitPageReady(form.get())) {
+            state.SkipWithError("page 1 never completed");
+            return;
+        }
+        QQuickItem *panel
+            = findItem(findItem(form.get(), QString::fromLatin1(section)), QString::fromLatin1(panelName));
         if (!panel) {
             state.SkipWithError("no method panel");
             return;
@@ -235,8 +266,8 @@ void BM_MethodViewExpand(benchmark::State &state)
             state.SkipWithError("no frame");
             return;
         }
-        record(state, "expand", t.nsecsElapsed());
-        if (!findItem(panel, QStringLiteral("compendiumAtos"))) {
+        record(state, metric, t.nsecsElapsed());
+        if (!findItem(panel, QString::fromLatin1(view))) {
             state.SkipWithError("method view not built");
             return;
         }
@@ -262,8 +293,11 @@ void printTable()
     };
     const Row rows[] = {
         { "switch", "switch to 1. ASI, first frame", "minimalOpen", 50 },
-        { "grade", "grade change to next frame", "minimalChange", 16 },
+        { "allBuilt", "  ... all 11 sections built", "minimalOpen", 0 },
+        { "grade", "reflex grade change, next frame", "minimalChange", 16 },
+        { "sensoryGrade", "sensory grade change, next frame", "minimalChange", 16 },
         { "expand", "open ATOS method, first frame", "minimalOpen", 50 },
+        { "expandNystagmus", "open PRN method, first frame", "minimalOpen", 50 },
     };
     std::printf("\n%-32s %10s %10s %8s\n", "figure (median)", "ms", "floor ms", "goal");
     for (const Row &row : rows) {
@@ -272,6 +306,10 @@ void printTable()
             continue;
         const double ms = median(found->second);
         const double floor = median(samples()[row.floor]);
+        if (row.goal <= 0) {
+            std::printf("%-32s %10.2f %10.2f %8s\n", row.what, ms, floor, "-");
+            continue;
+        }
         std::printf(
             "%-32s %10.2f %10.2f %8.0f %s\n", row.what, ms, floor, row.goal, ms < row.goal ? "ok" : "OVER");
     }
@@ -285,8 +323,23 @@ void printTable()
 BENCHMARK(BM_MinimalWindowOpen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MinimalWindowChange)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AsiPageSwitch)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AsiGradeChange)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MethodViewExpand)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AsiGradeChange, reflex, "atosLeftScale", "grade")
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AsiGradeChange, sensory, "tactileDefensivenessScale", "sensoryGrade")
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MethodViewExpand, atos, "clinicalAtosSection", "methodPanel", "compendiumAtos", "expand")
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MethodViewExpand, nystagmus, "clinicalVestibularSection", "nystagmusPanel",
+    "compendiumNystagmus", "expandNystagmus")
+    ->UseManualTime()
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
