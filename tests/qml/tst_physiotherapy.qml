@@ -282,7 +282,8 @@ Item {
             compare(find(s.section, "sectionHeaderText").text, "IDENTYFIKACJA WAD CHODU")
             const slot = find(s.section, "gaitDefectCards")
             verify(slot)
-            compare(slot.item, null)
+            // The slot holds the gait defect cards.
+            compare(slot.item.objectName, "gaitDefectCardList")
             compare(find(s.section, "instructionHeader").text, "KRYTYCZNA INSTRUKCJA PROWADZENIA BADANIA:")
             verify(find(s.section, "instructionText").text.indexOf("⚠️ WAŻNE (ZASADA PEDAGOGICZNA):\n") > 0)
             const b = make("balance")

@@ -13,7 +13,7 @@ PhysioSectionCard {
     // The gait defect cards, one per defect record in list order, built below the caption (in the
     // "gaitDefectCards" slot). Each card toggles its id in observedGaitDefects through the form,
     // whose rule keeps a single entry: selecting one clears the other, deselecting removes it.
-    property Component gaitDefectCards: null
+    property Component gaitDefectCards: Component { GaitDefectCards {} }
 
     readonly property var gaitQualities: [
         ["Prawidłowy (naprzemienny z fazą lotu/przetoczenia)", "Prawidłowy"],

@@ -1,0 +1,23 @@
+import QtQuick
+import Korvena
+
+// The gait defect cards in catalogue order. Each card shows whether its id is stored in
+// observedGaitDefects and hands a toggle to the form, whose rule keeps a single entry.
+Column {
+    id: list
+    objectName: "gaitDefectCardList"
+    width: parent ? parent.width : implicitWidth
+
+    Repeater {
+        model: GaitDefects.defects
+        delegate: GaitDefectCard {
+            required property var modelData
+            width: list.width
+            defect: modelData
+            selected: binding.checked
+            onToggled: function(on) { binding.write(on) }
+
+            FieldBinding { id: binding; key: "observedGaitDefects"; entry: modelData.id }
+        }
+    }
+}
