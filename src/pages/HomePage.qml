@@ -29,6 +29,8 @@ Page {
         if (searchField)
             searchField.input.forceActiveFocus(Qt.ShortcutFocusReason)
     }
+    // Shown again (the form closed over it): the search has the focus once more.
+    onVisibleChanged: if (visible) Qt.callLater(page.focusSearch)
     Shortcut {
         sequence: "Ctrl+F"
         enabled: page.visible && !deleteDialog.visible
@@ -110,6 +112,20 @@ Page {
             page.openingRecord = false
             Notifier.showError("Błąd ładowania danych: " + error)
             patients.refreshPatients()
+        }
+    }
+
+    // The list makes its first entry current when rows arrive, which takes the focus from the
+    // search; a control the user tabbed to keeps it.
+    Connections {
+        target: patients
+        function onLoadingChanged() {
+            if (!patients.loading)
+                Qt.callLater(function() {
+                    const f = page.Window.activeFocusItem
+                    if (page.visible && (!f || !f.activeFocusOnTab))
+                        page.focusSearch()
+                })
         }
     }
 
