@@ -95,7 +95,26 @@ bool GaitVisualizerPainter::shouldRepaint(const GaitVisualizerPainter &old) cons
 
 void drawGrid(QPainter &canvas, const QSizeF &size, const QColor &colour)
 {
-    canvas.setPen(QPen(withOpacity(colour, 0.15), 1));
+    const QColor line = withOpacity(colour, 0.15);
+    const QTransform device = canvas.deviceTransform();
+    const bool pixelAligned = device.type() <= QTransform::TxTranslate
+        && device.dx() == std::round(device.dx()) && device.dy() == std::round(device.dy());
+    if (pixelAligned) {
+        // A 1 px line on a pixel edge covers half of each pixel beside it: the same blend as the
+        // antialiased stroke, at a fraction of its cost.
+        const QColor half = withOpacity(line, 0.5);
+        const int width = int(std::ceil(size.width()));
+        const int height = int(std::ceil(size.height()));
+        const bool antialiased = canvas.testRenderHint(QPainter::Antialiasing);
+        canvas.setRenderHint(QPainter::Antialiasing, false);
+        for (int x = 0; x < size.width(); x += 20)
+            canvas.fillRect(QRect(x - 1, 0, 2, height), half);
+        for (int y = 0; y < size.height(); y += 20)
+            canvas.fillRect(QRect(0, y - 1, width, 2), half);
+        canvas.setRenderHint(QPainter::Antialiasing, antialiased);
+        return;
+    }
+    canvas.setPen(QPen(line, 1));
     for (double x = 0; x < size.width(); x += 20)
         canvas.drawLine(QPointF(x, 0), QPointF(x, size.height()));
     for (double y = 0; y < size.height(); y += 20)
