@@ -118,20 +118,34 @@ bool WindowDriver::choose(const QString &choiceObjectName, int index)
     auto *combo = choice ? choice->property("combo").value<QQuickItem *>() : nullptr;
     if (!combo)
         return false;
-    ensureVisible(combo);
-    QCoreApplication::processEvents();
-    QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier,
-        combo->mapToScene(QPointF(combo->width() / 2, combo->height() / 2)).toPoint());
-    QObject *popup = combo->property("popup").value<QObject *>();
-    if (!popup || !QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 5000))
-        return false;
-    auto *list = popup->property("contentItem").value<QQuickItem *>();
-    QQuickItem *option = nullptr;
-    if (list)
-        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, option), Q_ARG(int, index));
-    if (!option)
-        return false;
-    QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier,
-        option->mapToScene(QPointF(option->width() / 2, option->height() / 2)).toPoint());
-    return QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 5000);
+    // The page may still be building its later sections, and the list is made on first opening:
+    // a press that lands while things move is tried again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        ensureVisible(combo);
+        QTest::qWait(50);
+        QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier,
+            combo->mapToScene(QPointF(combo->width() / 2, combo->height() / 2)).toPoint());
+        QObject *popup = combo->property("popup").value<QObject *>();
+        if (!popup || !QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 3000))
+            continue;
+        QQuickItem *option = nullptr;
+        QTest::qWaitFor(
+            [&] {
+                auto *list = popup->property("contentItem").value<QQuickItem *>();
+                if (list)
+                    QMetaObject::invokeMethod(
+                        list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, option), Q_ARG(int, index));
+                return option != nullptr;
+            },
+            3000);
+        if (!option) {
+            QMetaObject::invokeMethod(popup, "close");
+            QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 3000);
+            continue;
+        }
+        QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier,
+            option->mapToScene(QPointF(option->width() / 2, option->height() / 2)).toPoint());
+        return QTest::qWaitFor([popup] { return !popup->property("visible").toBool(); }, 5000);
+    }
+    return false;
 }
