@@ -1,6 +1,7 @@
 #include "modules/physiotherapy/painters/gait_painters.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -93,6 +94,38 @@ bool GaitVisualizerPainter::shouldRepaint(const GaitVisualizerPainter &old) cons
     return step != old.step || phase != old.phase || defectId != old.defectId;
 }
 
+namespace {
+
+// The grid of one size and colour, drawn once: Qt's raster engine hands every fill taller than
+// about a hundred rows to its thread pool, so twenty column fills a frame cost more in waking
+// threads than in painting. One blend of the cached image is a single such hand-off.
+const QImage &cachedGrid(const QSize &size, const QColor &line)
+{
+    struct Cache {
+        QSize size;
+        QRgb colour = 0;
+        QImage image;
+    };
+    thread_local Cache cache;
+    if (cache.size != size || cache.colour != line.rgba() || cache.image.isNull()) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        // A 1 px line on a pixel edge covers half of each pixel beside it: the same blend as the
+        // antialiased stroke, at a fraction of its cost.
+        const QColor half = withOpacity(line, 0.5);
+        for (int x = 0; x < size.width(); x += 20)
+            painter.fillRect(QRect(x - 1, 0, 2, size.height()), half);
+        for (int y = 0; y < size.height(); y += 20)
+            painter.fillRect(QRect(0, y - 1, size.width(), 2), half);
+        painter.end();
+        cache = { size, line.rgba(), std::move(image) };
+    }
+    return cache.image;
+}
+
+} // namespace
+
 void drawGrid(QPainter &canvas, const QSizeF &size, const QColor &colour)
 {
     const QColor line = withOpacity(colour, 0.15);
@@ -100,18 +133,10 @@ void drawGrid(QPainter &canvas, const QSizeF &size, const QColor &colour)
     const bool pixelAligned = device.type() <= QTransform::TxTranslate
         && device.dx() == std::round(device.dx()) && device.dy() == std::round(device.dy());
     if (pixelAligned) {
-        // A 1 px line on a pixel edge covers half of each pixel beside it: the same blend as the
-        // antialiased stroke, at a fraction of its cost.
-        const QColor half = withOpacity(line, 0.5);
-        const int width = int(std::ceil(size.width()));
-        const int height = int(std::ceil(size.height()));
-        const bool antialiased = canvas.testRenderHint(QPainter::Antialiasing);
-        canvas.setRenderHint(QPainter::Antialiasing, false);
-        for (int x = 0; x < size.width(); x += 20)
-            canvas.fillRect(QRect(x - 1, 0, 2, height), half);
-        for (int y = 0; y < size.height(); y += 20)
-            canvas.fillRect(QRect(0, y - 1, width, 2), half);
-        canvas.setRenderHint(QPainter::Antialiasing, antialiased);
+        if (line.alpha() == 0)
+            return;
+        const QSize pixels(int(std::ceil(size.width())), int(std::ceil(size.height())));
+        canvas.drawImage(QPoint(0, 0), cachedGrid(pixels, line));
         return;
     }
     canvas.setPen(QPen(line, 1));
