@@ -7,11 +7,13 @@ import Korvena
 ApplicationWindow {
     id: window
     title: "Korvena"
+    // The preferred and the smallest usable size; start-up fits them to the screen and shows
+    // the window where it was left.
     width: 1280
     height: 820
-    minimumWidth: 420
+    minimumWidth: 800
     minimumHeight: 560
-    visible: true
+    visible: false
     color: Theme.surface
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light

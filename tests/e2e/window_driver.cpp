@@ -25,7 +25,9 @@ QString WindowDriver::start()
     m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().value(0));
     if (!m_window)
         return QStringLiteral("no window");
-    m_window->show();
+    // Start-up shows the window itself (maximised, when it was left so).
+    if (!m_window->isVisible())
+        m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
         return QStringLiteral("window not exposed");
     return {};
@@ -50,6 +52,11 @@ static QQuickItem *findIn(QQuickItem *item, const QString &name)
             return found;
     }
     return nullptr;
+}
+
+QQuickItem *WindowDriver::findBelow(QQuickItem *root, const QString &objectName)
+{
+    return findIn(root, objectName);
 }
 
 QQuickItem *WindowDriver::find(const QString &objectName) const
@@ -88,7 +95,11 @@ static void ensureVisible(QQuickItem *item)
 
 bool WindowDriver::click(const QString &objectName)
 {
-    QQuickItem *item = find(objectName);
+    return clickItem(find(objectName));
+}
+
+bool WindowDriver::clickItem(QQuickItem *item)
+{
     if (!item || !item->isEnabled())
         return false;
     // A page still sliding in would take the click somewhere else.
@@ -98,7 +109,7 @@ bool WindowDriver::click(const QString &objectName)
     QCoreApplication::processEvents();
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     if (qEnvironmentVariableIsSet("KORVENA_E2E_TRACE"))
-        qDebug() << "click" << objectName << centre << m_window->size();
+        qDebug() << "click" << item->objectName() << centre << m_window->size();
     QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
 }
@@ -114,7 +125,11 @@ bool WindowDriver::type(const QString &fieldObjectName, const QString &text)
 
 bool WindowDriver::choose(const QString &choiceObjectName, int index)
 {
-    QQuickItem *choice = find(choiceObjectName);
+    return chooseIn(find(choiceObjectName), index);
+}
+
+bool WindowDriver::chooseIn(QQuickItem *choice, int index)
+{
     auto *combo = choice ? choice->property("combo").value<QQuickItem *>() : nullptr;
     if (!combo)
         return false;
