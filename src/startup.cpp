@@ -2,6 +2,7 @@
 
 #include "app/auth_state.h"
 #include "app/theme.h"
+#include "app/window_placement.h"
 #include "core/config/app_config.h"
 #include "core/config/logging.h"
 #include "core/database/encryption_helper.h"
@@ -149,6 +150,9 @@ QString loadRootView(QQmlApplicationEngine &engine)
     engine.load(rootViewUrl());
     if (engine.rootObjects().isEmpty())
         return QStringLiteral("Nie można załadować głównego widoku");
+    // The root view starts hidden so that it first appears where it belongs.
+    if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst()))
+        WindowPlacement::attach(window);
     installScreenshotHook(engine);
     installFirstFrameProbe(engine);
     return {};
