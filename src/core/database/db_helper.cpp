@@ -20,6 +20,13 @@ namespace {
 constexpr char kCreateTable[]
     = "CREATE TABLE patients (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
       "data_json TEXT NOT NULL, created_at TEXT NOT NULL)";
+// One row per open form that differs from what is stored; data_json encrypted like a record.
+// patient_id is the edited row (null for a new diagnosis), base_stamp its created_at when the form opened.
+constexpr char kCreateDrafts[]
+    = "CREATE TABLE IF NOT EXISTS drafts (key TEXT PRIMARY KEY, patient_id INTEGER, base_stamp TEXT, "
+      "therapist TEXT NOT NULL, page INTEGER NOT NULL, data_json TEXT NOT NULL, saved_at TEXT NOT NULL)";
+constexpr char kSetVersion[] = "PRAGMA user_version = 3";
+static_assert(DatabaseHelper::schemaVersion == 3, "kSetVersion follows schemaVersion");
 
 bool isCorruptionCode(int rc)
 {
@@ -239,7 +246,8 @@ QString DatabaseHelper::createDB(SqliteConnection &db)
     SqliteTransaction tx(db);
     if (tx.beginResult() != SQLITE_OK)
         return db.lastError();
-    if (db.exec(kCreateTable) != SQLITE_OK || db.exec("PRAGMA user_version = 2") != SQLITE_OK)
+    if (db.exec(kCreateTable) != SQLITE_OK || db.exec(kCreateDrafts) != SQLITE_OK
+        || db.exec(kSetVersion) != SQLITE_OK)
         return db.lastError();
     if (tx.commit() != SQLITE_OK)
         return db.lastError();
@@ -248,16 +256,27 @@ QString DatabaseHelper::createDB(SqliteConnection &db)
 
 QString DatabaseHelper::upgradeDB(SqliteConnection &db, int oldVersion)
 {
-    // Version 1 already has the table of version 2; only the version number moves.
+    // Versions 1 and 2 have the same patients table; 3 adds the drafts. Stored rows stay as they are.
     Q_UNUSED(oldVersion);
     SqliteTransaction tx(db);
     if (tx.beginResult() != SQLITE_OK)
         return db.lastError();
-    if (db.exec("PRAGMA user_version = 2") != SQLITE_OK)
+    if (db.exec(kCreateDrafts) != SQLITE_OK || db.exec(kSetVersion) != SQLITE_OK)
         return db.lastError();
     if (tx.commit() != SQLITE_OK)
         return db.lastError();
     return {};
+}
+
+bool DatabaseHelper::removeDraftIn(SqliteConnection &db, const QString &key)
+{
+    if (key.isEmpty())
+        return true;
+    SqliteStatement stmt = db.prepare("DELETE FROM drafts WHERE key = ?1");
+    if (!stmt.isValid())
+        return false;
+    stmt.bind(1, key);
+    return stmt.step() == SQLITE_DONE;
 }
 
 DbResult<QList<PatientRow>> DatabaseHelper::getAllPatientsSync()
@@ -322,7 +341,8 @@ DbResult<std::optional<PatientRow>> DatabaseHelper::getPatientSync(qint64 id)
     });
 }
 
-DbResult<qint64> DatabaseHelper::insertPatientSync(const QString &name, const QString &dataJson)
+DbResult<qint64> DatabaseHelper::insertPatientSync(
+    const QString &name, const QString &dataJson, const QString &draftKey)
 {
     using Result = DbResult<qint64>;
     return guarded<Result>([&]() -> Result {
@@ -346,13 +366,16 @@ DbResult<qint64> DatabaseHelper::insertPatientSync(const QString &name, const QS
         if (stmt.step() != SQLITE_DONE)
             return Result::failure(db->lastError());
         const qint64 id = db->lastInsertRowId();
+        if (!removeDraftIn(*db, draftKey))
+            return Result::failure(db->lastError());
         if (tx.commit() != SQLITE_OK)
             return Result::failure(db->lastError());
         return Result::success(id);
     });
 }
 
-DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, const QString &dataJson)
+DbResult<int> DatabaseHelper::updatePatientSync(
+    qint64 id, const QString &name, const QString &dataJson, const QString &draftKey)
 {
     using Result = DbResult<int>;
     return guarded<Result>([&]() -> Result {
@@ -391,6 +414,8 @@ DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, 
         if (stmt.step() != SQLITE_DONE)
             return Result::failure(db->lastError());
         const int changed = db->changes();
+        if (!removeDraftIn(*db, draftKey))
+            return Result::failure(db->lastError());
         if (tx.commit() != SQLITE_OK)
             return Result::failure(db->lastError());
         return Result::success(changed);
@@ -449,15 +474,18 @@ QFuture<DbResult<QList<PatientRow>>> DatabaseHelper::getAllPatients()
     return QtConcurrent::run(&_pool, [this] { return getAllPatientsSync(); });
 }
 
-QFuture<DbResult<qint64>> DatabaseHelper::insertPatient(const QString &name, const QString &dataJson)
-{
-    return QtConcurrent::run(&_pool, [this, name, dataJson] { return insertPatientSync(name, dataJson); });
-}
-
-QFuture<DbResult<int>> DatabaseHelper::updatePatient(qint64 id, const QString &name, const QString &dataJson)
+QFuture<DbResult<qint64>> DatabaseHelper::insertPatient(
+    const QString &name, const QString &dataJson, const QString &draftKey)
 {
     return QtConcurrent::run(
-        &_pool, [this, id, name, dataJson] { return updatePatientSync(id, name, dataJson); });
+        &_pool, [this, name, dataJson, draftKey] { return insertPatientSync(name, dataJson, draftKey); });
+}
+
+QFuture<DbResult<int>> DatabaseHelper::updatePatient(
+    qint64 id, const QString &name, const QString &dataJson, const QString &draftKey)
+{
+    return QtConcurrent::run(&_pool,
+        [this, id, name, dataJson, draftKey] { return updatePatientSync(id, name, dataJson, draftKey); });
 }
 
 QFuture<DbResult<int>> DatabaseHelper::deletePatient(qint64 id)

@@ -62,15 +62,19 @@ public:
     static DatabaseHelper &instance();
 
     static QString fileName() { return QStringLiteral("korvena.db"); }
-    static constexpr int schemaVersion = 2;
+    // 3 added the drafts table (DraftStore).
+    static constexpr int schemaVersion = 3;
     // Unreadable diagnosis text refused by updatePatient.
     static QString unreadableRecordError();
 
     // Asynchronous operations: run on the storage thread.
     QFuture<DbResult<QList<PatientRow>>> getAllPatients();
-    QFuture<DbResult<qint64>> insertPatient(const QString &name, const QString &dataJson);
+    // A non-empty draftKey removes that draft in the same transaction as a successful write.
+    QFuture<DbResult<qint64>> insertPatient(
+        const QString &name, const QString &dataJson, const QString &draftKey = {});
     // 1, or 0 when no such row; status Unreadable (nothing written) when the stored record cannot be read.
-    QFuture<DbResult<int>> updatePatient(qint64 id, const QString &name, const QString &dataJson);
+    QFuture<DbResult<int>> updatePatient(
+        qint64 id, const QString &name, const QString &dataJson, const QString &draftKey = {});
     QFuture<DbResult<int>> deletePatient(qint64 id);
     // True when the row exists and its record decrypts to valid JSON; false when it exists and does not.
     // A missing row gives false with status Ok.
@@ -90,8 +94,10 @@ public:
 
     // The same operations, blocking the calling thread (tests, benches, command line).
     DbResult<QList<PatientRow>> getAllPatientsSync();
-    DbResult<qint64> insertPatientSync(const QString &name, const QString &dataJson);
-    DbResult<int> updatePatientSync(qint64 id, const QString &name, const QString &dataJson);
+    DbResult<qint64> insertPatientSync(
+        const QString &name, const QString &dataJson, const QString &draftKey = {});
+    DbResult<int> updatePatientSync(
+        qint64 id, const QString &name, const QString &dataJson, const QString &draftKey = {});
     DbResult<int> deletePatientSync(qint64 id);
     DbResult<bool> isRowReadableSync(qint64 id);
     DbResult<std::optional<PatientRow>> getPatientSync(qint64 id);
@@ -127,6 +133,7 @@ public:
     DatabaseHelper &operator=(const DatabaseHelper &) = delete;
 
 private:
+    friend class DraftStore;
     DatabaseHelper();
     ~DatabaseHelper();
 
@@ -135,6 +142,8 @@ private:
     QString initDB(SqliteConnection &db, const QString &path);
     static QString createDB(SqliteConnection &db);
     static QString upgradeDB(SqliteConnection &db, int oldVersion);
+    // Deletes the draft `key` (if any) inside the caller's transaction; false on an SQLite error.
+    static bool removeDraftIn(SqliteConnection &db, const QString &key);
 
     QThreadPool _pool;
     QMutex _mutex;

@@ -47,6 +47,11 @@ qint64 SqliteStatement::columnInt64(int column) const
     return sqlite3_column_int64(_stmt, column);
 }
 
+bool SqliteStatement::columnIsNull(int column) const
+{
+    return sqlite3_column_type(_stmt, column) == SQLITE_NULL;
+}
+
 QByteArrayView SqliteStatement::columnBytes(int column) const
 {
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(_stmt, column));

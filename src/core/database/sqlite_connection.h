@@ -41,6 +41,7 @@ public:
     int step();
 
     qint64 columnInt64(int column) const;
+    bool columnIsNull(int column) const;
     // Valid until the next step(); no copy.
     QByteArrayView columnBytes(int column) const;
     QString columnText(int column) const;

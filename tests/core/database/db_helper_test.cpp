@@ -47,9 +47,10 @@ TEST_F(StorageTest, FreshInstallationCreatesTheTableOnFirstRead)
     ASSERT_TRUE(QFile::exists(databasePath()));
 
     RawDb raw(databasePath());
-    EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "2" });
+    EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "3" });
     EXPECT_EQ(
         raw.column("SELECT sql FROM sqlite_master WHERE name = 'patients'"), QStringList { kCreateTable });
+    EXPECT_EQ(raw.column("SELECT count(*) FROM drafts"), QStringList { "0" });
 }
 
 TEST_F(StorageTest, UpdateMovesTheRowToTheTopAndRowsCarryDecryptedRecords)
@@ -152,25 +153,35 @@ TEST_F(StorageTest, PlainJsonRowIsReadUnchangedAndMayBeUpdated)
         1);
 }
 
-TEST_F(StorageTest, VersionOneFileIsUpgradedWithItsRowsKept)
+TEST_F(StorageTest, OlderFilesAreUpgradedWithTheirRowsKept)
 {
-    QDir().mkpath(dataDir());
-    {
+    for (const char *version : { "1", "2" }) {
+        SCOPED_TRACE(version);
+        db().close();
+        QDir(dataDir()).removeRecursively();
+        QDir().mkpath(dataDir());
+        {
+            RawDb raw(databasePath());
+            ASSERT_EQ(raw.exec(QString::fromLatin1(kCreateTable)), QString());
+            ASSERT_EQ(raw.exec(QStringLiteral("INSERT INTO patients (name, data_json, created_at) VALUES "
+                                              "('Jeden', '{\"n\":1}', '2022-05-01T08:00:00.000'), "
+                                              "('Dwa', '{\"n\":2}', '2022-06-01T08:00:00.000'); "
+                                              "PRAGMA user_version = %1;")
+                                   .arg(QLatin1String(version))),
+                QString());
+        }
+        const auto all = db().getAllPatientsSync();
+        ASSERT_TRUE(all.ok()) << all.error.toStdString();
+        ASSERT_EQ(all.value.size(), 2);
+        EXPECT_EQ(all.value[0].name, QStringLiteral("Dwa"));
+        EXPECT_EQ(all.value[1].dataJson, QStringLiteral("{\"n\":1}"));
+        db().close();
         RawDb raw(databasePath());
-        ASSERT_EQ(raw.exec(QString::fromLatin1(kCreateTable)), QString());
-        ASSERT_EQ(raw.exec("INSERT INTO patients (name, data_json, created_at) VALUES "
-                           "('Jeden', '{\"n\":1}', '2022-05-01T08:00:00.000'), "
-                           "('Dwa', '{\"n\":2}', '2022-06-01T08:00:00.000'); PRAGMA user_version = 1;"),
-            QString());
+        EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "3" });
+        EXPECT_EQ(raw.column("SELECT count(*) FROM drafts"), QStringList { "0" });
+        EXPECT_EQ(raw.column("SELECT created_at FROM patients ORDER BY id"),
+            (QStringList { "2022-05-01T08:00:00.000", "2022-06-01T08:00:00.000" }));
     }
-    const auto all = db().getAllPatientsSync();
-    ASSERT_TRUE(all.ok()) << all.error.toStdString();
-    ASSERT_EQ(all.value.size(), 2);
-    EXPECT_EQ(all.value[0].name, QStringLiteral("Dwa"));
-    EXPECT_EQ(all.value[1].dataJson, QStringLiteral("{\"n\":1}"));
-    db().close();
-    RawDb raw(databasePath());
-    EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "2" });
 }
 
 TEST_F(StorageTest, UnreadableRecordIsNeverOverwrittenByItsReplacement)
