@@ -3,6 +3,7 @@
 #include "app/notifier.h"
 #include "core/database/db_helper.h"
 #include "core/diagnostic_engine/diagnostic_engine.h"
+#include "core/record/comorbidity_base.h"
 #include "core/record/record_json.h"
 #include "core/record/record_variant.h"
 #include "core/record/record_view.h"
@@ -190,6 +191,12 @@ QVariantList SummaryController::hypotheses() const
 QString SummaryController::suggestedFileName() const
 {
     return suggestedPdfFileName(currentRecord());
+}
+
+QString SummaryController::comorbidities() const
+{
+    const RecordJson record = currentRecord();
+    return comorbidityDigest(RecordView(record)).join(QLatin1Char('\n'));
 }
 
 void SummaryController::scheduleAnalysis()

@@ -44,6 +44,7 @@ class SummaryController : public QObject {
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(bool generatingPdf READ generatingPdf NOTIFY generatingPdfChanged)
     Q_PROPERTY(QString suggestedFileName READ suggestedFileName NOTIFY recordUpdated)
+    Q_PROPERTY(QString comorbidities READ comorbidities NOTIFY recordUpdated)
 
 public:
     explicit SummaryController(QObject *parent = nullptr);
@@ -69,6 +70,8 @@ public:
     bool saving() const { return m_saving; }
     bool generatingPdf() const { return m_generating; }
     QString suggestedFileName() const;
+    // The selected comorbidities by name and code, one a line, with their levels' labels.
+    QString comorbidities() const;
 
     // The toggle of a code chip: the flag is stored, the code is never removed.
     Q_INVOKABLE void setCodeSelected(const QString &code, bool selected);

@@ -59,6 +59,19 @@ Item {
                 compare(find(find(s.view, "row_motorDev"), "rowValue").text, data.value)
         }
 
+        // The digest names the selected diseases as the documents do, never by their stored ids.
+        function test_comorbidities_row_names_the_diseases() {
+            const s = make({ selectedDiseases: { asd: true, odd: false, Epilepsja: true },
+                             selectedLevels: { asd: "asd_2", odd: "odd_wspol" } })
+            const row = find(s.view, "row_selectedDiseases")
+            verify(row.visible)
+            compare(find(row, "rowValue").text,
+                    "Spektrum Autyzmu (ASD) — ICD-11: 6A02, Poziom: Stopień 2 (Wymagający znacznego wsparcia)\nEpilepsja")
+            s.form.setMapEntry("selectedDiseases", "asd", false)
+            s.form.setMapEntry("selectedDiseases", "Epilepsja", false)
+            tryVerify(function() { return !row.visible })
+        }
+
         function test_header_shows_age_as_stored() {
             const s = make({ name: "Zofia Żak", age: "7 lat, 3 mc, 12 dni" })
             compare(find(s.view, "summaryName").text, "Zofia Żak")

@@ -105,18 +105,19 @@ BlockPtr sensoryTable(const RecordView &r)
     return makeTable(cells, ts);
 }
 
+// The disease's name and code, and its level's label; what the base does not know prints as stored.
 BlockPtr comorbiditiesTable(const RecordView &r)
 {
-    const QStringList ids = selectedDiseases(r);
+    const QStringList ids = selectedComorbidities(r);
     if (ids.isEmpty())
         return text(QStringLiteral("Brak zdiagnozowanych chorób współistniejących."),
             style(8, false, Qt::black, true));
     std::vector<std::vector<TableCell>> cells;
     for (const QString &id : ids) {
-        QString value = QStringLiteral("Tak");
-        if (const auto level = r.entry("selectedLevels", id.toStdString()))
-            value = QStringLiteral("Poziom: ") + *level;
-        cells.push_back({ { id, style(8, true) }, { value, style(8) } });
+        const auto level = selectedLevel(r, id);
+        const QString value
+            = level ? QStringLiteral("Poziom: ") + comorbidityLevelLabel(id, *level) : QStringLiteral("Tak");
+        cells.push_back({ { comorbidityTitle(id), style(8, true) }, { value, style(8) } });
     }
     return makeTable(cells, TableStyle {});
 }

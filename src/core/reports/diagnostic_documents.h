@@ -3,6 +3,7 @@
 // What the diagnostic report and the card share: the font, the section title colour and the way
 // a record's values are printed.
 
+#include "core/record/comorbidity_base.h"
 #include "core/record/record_view.h"
 #include "core/reports/pdf_layout.h"
 
@@ -32,16 +33,6 @@ inline QString textAt(const RecordView &record, const char *key)
 inline QString textOr(const RecordView &record, const char *key, const QString &fallback)
 {
     return record.shownOr(key, fallback);
-}
-
-// Identifiers whose flag is true, in the map's order.
-inline QStringList selectedDiseases(const RecordView &record)
-{
-    QStringList ids;
-    for (const auto &[id, selected] : record.flags("selectedDiseases"))
-        if (selected)
-            ids << id;
-    return ids;
 }
 
 // The five chapters of the report, each a flow of its own with the page footer.

@@ -231,8 +231,12 @@ BlockList chapterFive(const RecordView &record)
     BlockList profile = rows(record,
         { { "Funkcje wykonawcze", "executiveController" }, { "Regulacja emocji", "emotionalController" },
             { "Interakcje społeczne", "socialController" } });
-    if (const QStringList codes = selectedDiseases(record); !codes.isEmpty())
+    if (const QStringList ids = selectedComorbidities(record); !ids.isEmpty()) {
+        QStringList codes;
+        for (const QString &id : ids)
+            codes << comorbidityCode(id);
         profile.push_back(reportRow(QStringLiteral("Kody Diagnostyczne"), codes.join(QStringLiteral(", "))));
+    }
     std::vector<BlockPtr> sections { section(
         QStringLiteral("Profil Psycho-Emocjonalny"), std::move(profile)) };
     // The speech therapy, cognitive and biomedical pages print their stored codes, not the labels.

@@ -25,7 +25,7 @@ var sections = [
         ["Funkcje wykonawcze", "executiveController"], ["Uwaga", "attentionSpan"],
         ["Hiperaktywność", "hyperactivityLevel"], ["Regulacja emocji", "emotionalController"],
         ["Częstotliwość Meltdown", "emotionalOutburstsFrequency"], ["Interakcje społeczne", "socialController"],
-        ["Kontakt wzrokowy", "eyeContactQuality"] ] },
+        ["Kontakt wzrokowy", "eyeContactQuality"], ["Choroby współistniejące", "selectedDiseases"] ] },
     { title: "5. Logopedia", icon: "record_voice_over", rows: [
         ["Aparat artykulacyjny", "articulationApparatus"], ["Zasób słownictwa", "vocabularyLevel"],
         ["Pragmatyka języka", "languagePragmatics"], ["Płynność mowy", "stuttering"],
@@ -39,6 +39,18 @@ var sections = [
         ["Odporność/Infekcje", "immunityAndInfections"], ["Problemy gastryczne", "gastrointestinalIssues"],
         ["Uwagi biomedyczne", "biomedicalObservationsController"] ] }
 ]
+
+// Rows whose text the controller derives from the record: the selected diseases read by name and
+// code, never by the ids the record stores.
+var derived = { selectedDiseases: "comorbidities" }
+
+// The value a digest row shows for `key`.
+function valueOf(key, values, controller) {
+    const property = derived[key]
+    if (property)
+        return controller ? controller[property] : ""
+    return values[key]
+}
 
 // A value is shown unless it is absent, null or blank after trimming.
 function shown(value) {

@@ -125,7 +125,7 @@ Item {
                                 required property var modelData
                                 label: modelData[0]
                                 recordKey: modelData[1]
-                                value: view.values[modelData[1]]
+                                value: Rows.valueOf(modelData[1], view.values, view.controller)
                             }
                         }
                     }

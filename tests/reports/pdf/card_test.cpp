@@ -87,11 +87,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, CardCaseTest,
         CardCase { "ReflexScores",
             { { "atosLeftScale", "1" }, { "atosRightScale", "2" }, { "atosController", "" } },
             { "ATOS 1 2 -" }, {} },
-        CardCase { "Comorbidities",
-            { { "selectedDiseases", { { "ADHD", true }, { "Epilepsja", false }, { "Autyzm", true } } },
-                { "selectedLevels", { { "Autyzm", "poziom 2" } } } },
-            { "CHOROBY WSPÓŁISTNIEJĄCE ADHD Tak Autyzm Poziom: poziom 2 2. WYWIAD" },
-            { "Epilepsja", "Brak zdiagnozowanych" } },
+        CardCase { "ComorbiditiesByName",
+            { { "selectedDiseases",
+                  { { "asd", true }, { "odd", false }, { "mpd", true }, { "down", true } } },
+                { "selectedLevels", { { "asd", "asd_2" }, { "mpd", "gmfcs_3" }, { "odd", "odd_wspol" } } } },
+            { "CHOROBY WSPÓŁISTNIEJĄCE Spektrum Autyzmu (ASD) — ICD-11: 6A02 "
+              "Poziom: Stopień 2 (Wymagający znacznego wsparcia) "
+              "Mózgowe Porażenie Dziecięce (MPD) — ICD-10: G80 Poziom: Poziom GMFCS III "
+              "Zespół Downa — ICD-10: Q90 Tak 2. WYWIAD" },
+            { "Opozycyjno", "asd_2", "gmfcs_3", "Brak zdiagnozowanych" } },
+        // An older or hand-edited record: what the base does not know prints as stored; blank ids and
+        // levels never make an empty cell.
+        CardCase { "ComorbiditiesUnknownToTheBase",
+            { { "selectedDiseases",
+                  { { "Epilepsja", true }, { "dcd", true }, { "adhd", true }, { " ", true } } },
+                { "selectedLevels",
+                    { { "Epilepsja", "ciężka" }, { "dcd", "dcd_srednie" }, { "adhd", "" } } } },
+            { "CHOROBY WSPÓŁISTNIEJĄCE Epilepsja Poziom: ciężka "
+              "Rozwojowe Zaburzenie Koordynacji / Dyspraksja (DCD) — ICD-11: 6A04 Poziom: dcd_srednie "
+              "Zespół ADHD / Hiperkinetyczny — ICD-11: 6A05 Tak 2. WYWIAD" },
+            { "Brak zdiagnozowanych" } },
         CardCase { "SensoryObservation",
             { { "tactileDefensivenessScale", "4" }, { "tactileController", "unika" } },
             { "Obronność dotykowa 4 unika", "Dyskryminacja dotykowa - -" }, {} }),

@@ -194,8 +194,9 @@ nlohmann::ordered_json fullRecord()
     r["sleepQuality"] = "Częste wybudzenia";
     r["immunityAndInfections"] = "Częste infekcje";
     r["gastrointestinalIssues"] = "Zaparcia";
-    r["selectedDiseases"] = { { "ADHD", true }, { "Epilepsja", false }, { "Autyzm", true } };
-    r["selectedLevels"] = { { "Autyzm", "poziom 1" } };
+    // Two diseases of the base, one with a level, one unticked, and one id the base does not know.
+    r["selectedDiseases"] = { { "asd", true }, { "odd", false }, { "adhd", true }, { "Epilepsja", true } };
+    r["selectedLevels"] = { { "asd", "asd_2" }, { "odd", "odd_wspol" } };
     r["diagnosticHypotheses"]
         = nlohmann::ordered_json::array({ { { "conditionName", "Zaburzenia modulacji sensorycznej (SMD)" },
             { "icd11Code", "Brak odrębnego kodu" }, { "dsm5Code", "Brak odrębnego kodu (F88)" },
