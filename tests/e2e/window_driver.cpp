@@ -105,9 +105,16 @@ bool WindowDriver::clickItem(QQuickItem *item)
     // A page still sliding in would take the click somewhere else.
     if (auto *stack = m_window->findChild<QObject *>(QStringLiteral("rootStack")))
         QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
-    ensureVisible(item);
-    QCoreApplication::processEvents();
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    // Rows above that are still growing can leave the item below the window after one scroll.
+    QPointF centre;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ensureVisible(item);
+        QCoreApplication::processEvents();
+        centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        if (QRectF(QPointF(0, 0), m_window->size()).contains(centre))
+            break;
+        QTest::qWait(50);
+    }
     if (qEnvironmentVariableIsSet("KORVENA_E2E_TRACE"))
         qDebug() << "click" << item->objectName() << centre << m_window->size();
     QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
@@ -136,8 +143,9 @@ bool WindowDriver::chooseIn(QQuickItem *choice, int index)
     // The page may still be building its later sections, and the list is made on first opening:
     // a press that lands while things move is tried again.
     for (int attempt = 0; attempt < 4; ++attempt) {
-        ensureVisible(combo);
         QTest::qWait(50);
+        ensureVisible(combo);
+        QCoreApplication::processEvents();
         QTest::mouseClick(m_window.data(), Qt::LeftButton, Qt::NoModifier,
             combo->mapToScene(QPointF(combo->width() / 2, combo->height() / 2)).toPoint());
         QObject *popup = combo->property("popup").value<QObject *>();

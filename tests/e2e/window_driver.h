@@ -24,13 +24,17 @@ public:
 
     QQuickWindow *window() const { return m_window; }
     QQuickItem *find(const QString &objectName) const;
+    // The first visible item named so at or below `root`.
+    static QQuickItem *findBelow(QQuickItem *root, const QString &objectName);
     // The page the sign-in gate shows now ("loginPage", "homePage"), or empty.
     QString gatePage() const;
 
     bool click(const QString &objectName);
+    bool clickItem(QQuickItem *item);
     bool type(const QString &fieldObjectName, const QString &text);
     // Opens the dropdown of a ChoiceField ("choice_<key>") and clicks its option at `index`.
     bool choose(const QString &choiceObjectName, int index);
+    bool chooseIn(QQuickItem *choice, int index);
 
 private:
     std::unique_ptr<korvena::AuthService> m_auth;
