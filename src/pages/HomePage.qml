@@ -150,6 +150,41 @@ Page {
         onHandbookRequested: page.openHandbook()
     }
 
+    function moveEntryFocus(index, forward) {
+        const target = index + (forward ? 1 : -1)
+        if (target >= list.count) {
+            newButton.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+        list.positionViewAtIndex(target, ListView.Contain)
+        const next = list.itemAtIndex(target)
+        if (next)
+            next.focusControl(!forward)
+    }
+
+    // An entry reached with Tab scrolls into the part of the list the header bar leaves free.
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            let entry = page.Window.activeFocusItem
+            while (entry && entry.parent !== list.contentItem)
+                entry = entry.parent
+            if (!entry)
+                return
+            // Scrolling resizes the header bar, so settle in a few steps.
+            for (let step = 0; step < 3; ++step) {
+                const top = entry.mapToItem(list, 0, 0).y
+                const covered = headerBar.y + headerBar.height
+                const shift = top < covered ? top - covered
+                            : Math.max(0, top + entry.height - list.height)
+                if (Math.abs(shift) < 1)
+                    break
+                const maxY = list.originY + Math.max(0, list.contentHeight - list.height)
+                list.contentY = Math.max(list.originY, Math.min(maxY, list.contentY + shift))
+            }
+        }
+    }
+
     ListView {
         id: list
         objectName: "patientList"
@@ -223,6 +258,7 @@ Page {
             onPrintRequested: page.printEntry(index)
             onEditRequested: page.editEntry(index)
             onDeleteRequested: page.deletePatient(patientId, name)
+            onTabbedPast: (forward) => page.moveEntryFocus(index, forward)
         }
 
         footer: Item {
@@ -300,6 +336,7 @@ Page {
         bottomPadding: 16
         Material.elevation: 6
         text: "Nowa Diagnoza"
+        Accessible.name: text
         font.pixelSize: Theme.labelLarge.pixelSize
         font.weight: Font.Medium
         font.capitalization: Font.MixedCase

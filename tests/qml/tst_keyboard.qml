@@ -89,7 +89,12 @@ Item {
         function test_tab_order_follows_reading_order_data() {
             return [
                 { tag: "interview", index: 0, first: "choice_visitType", atLeast: 20 },
-                { tag: "speech therapy", index: 5, first: "choice_articulationApparatus", atLeast: 5 }
+                { tag: "speech therapy", index: 5, first: "choice_articulationApparatus", atLeast: 5 },
+                // The gait cards and the comorbidity rows are reached in turn, not skipped.
+                { tag: "physiotherapy", index: 3, first: "clinicalPostureSection", atLeast: 20,
+                  reaches: ["gaitDefectCard_chod_na_palcach", "gaitDefectCard_brak_naprzemiennosci"] },
+                { tag: "child psychiatry", index: 4, first: "diseaseCheck_asd", atLeast: 10,
+                  reaches: ["diseaseCheck_asd", "diseaseCheck_wczesniactwo"] }
             ]
         }
         function test_tab_order_follows_reading_order(data) {
@@ -101,6 +106,11 @@ Item {
             const items = walk(view.contentItem, 400)
             verify(items.length >= data.atLeast, items.length + " controls")
             checkReadingOrder(view.contentItem, items)
+            for (const name of (data.reaches || [])) {
+                const target = named(view, name)
+                verify(target, name)
+                verify(items.some(function(item) { return isInside(item, target) }), "never focused: " + name)
+            }
             // Past the last control of the page comes the bottom bar.
             verify(isInside(focused(), named(t.page, "bottomBar")), describe(focused()))
             // Shift+Tab walks back onto the page's last control.
@@ -266,6 +276,53 @@ Item {
             keyClick(Qt.Key_Return)
             compare(page.isLogin, false)
             tryCompare(named(page, "fullNameField").input, "activeFocus", true)
+        }
+
+        function headerBottom(home, list) {
+            const header = named(home, "homeHeaderBar")
+            return header.mapToItem(list, 0, header.height).y
+        }
+
+        // Tab through the home list: every entry's controls in turn, the focused one scrolled into
+        // view below the header bar.
+        function test_tab_scrolls_the_home_list_to_the_focused_entry() {
+            TestSupport.resetDatabase()
+            for (let i = 0; i < 25; ++i)
+                TestSupport.insertPatient("Dziecko " + i, JSON.stringify({ name: "Dziecko " + i, age: "5 lat" }))
+            const stack = createTemporaryObject(stackComponent, root)
+            const home = stack.push("qrc:/Korvena/pages/HomePage.qml", {}, StackView.Immediate)
+            tryCompare(home.patients, "loading", false)
+            const list = named(home, "patientList")
+            tryVerify(function() { return list.count === 25 })
+            named(home, "searchField").forceActiveFocus(Qt.TabFocusReason)
+            let deepest = -1
+            for (let i = 0; i < 120 && deepest < 20; ++i) {
+                keyClick(Qt.Key_Tab)
+                wait(0)
+                const item = focused()
+                verify(item && item.Accessible.name, "no accessible name: " + describe(item))
+                verify(!isInside(item, named(home, "newDiagnosisButton")), "left the list after entry " + deepest)
+                let row = -1
+                for (let r = 0; r < list.count; ++r) {
+                    const e = list.itemAtIndex(r)
+                    if (e && isInside(item, e)) { row = r; break }
+                }
+                if (row < 0)
+                    continue
+                verify(row >= deepest, "entries out of order: " + row + " after " + deepest)
+                deepest = row
+                const top = item.mapToItem(list, 0, 0).y
+                const covered = headerBottom(home, list)
+                verify(top >= covered - 1 && top + item.height <= list.height + 1,
+                       "entry " + row + " out of view at " + top + " (visible " + covered + ".." + list.height + ")")
+            }
+            verify(deepest >= 20, "Tab reached entry " + deepest + " only")
+            // Shift+Tab walks back entry by entry.
+            for (let i = 0; i < 6; ++i)
+                keyClick(Qt.Key_Backtab)
+            const back = focused()
+            const top = back.mapToItem(list, 0, 0).y
+            verify(top >= headerBottom(home, list) - 1 && top + back.height <= list.height + 1, "back out of view at " + top)
         }
     }
 }

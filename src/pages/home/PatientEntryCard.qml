@@ -18,6 +18,13 @@ Item {
     signal printRequested()
     signal editRequested()
     signal deleteRequested()
+    // Tab past the last button or Shift+Tab before the first: the list moves the focus on, since
+    // the next entry may not exist yet (entries are made as they scroll in).
+    signal tabbedPast(bool forward)
+
+    function focusControl(last) {
+        (last ? deleteButton : printButton).forceActiveFocus(Qt.TabFocusReason)
+    }
 
     implicitHeight: card.height + 12
 
@@ -116,7 +123,13 @@ Item {
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 EntryIconButton {
+                    id: printButton
                     objectName: "printButton"
+                    Keys.onBacktabPressed: (event) => {
+                        event.accepted = entry.index > 0
+                        if (event.accepted)
+                            entry.tabbedPast(false)
+                    }
                     iconName: "print"
                     iconColor: Theme.primary
                     tip: "Drukuj / PDF"
@@ -130,7 +143,9 @@ Item {
                     onClicked: entry.editRequested()
                 }
                 EntryIconButton {
+                    id: deleteButton
                     objectName: "deleteButton"
+                    Keys.onTabPressed: entry.tabbedPast(true)
                     iconName: "delete_outline"
                     iconColor: "#FF5252"
                     tip: "Usuń"

@@ -73,6 +73,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 checked: row.selected
                 Material.accent: Theme.primary
+                Accessible.name: row.disease ? row.disease.name : row.diseaseId
                 onToggled: {
                     selection.write(checked === true)
                     checked = Qt.binding(function() { return row.selected })

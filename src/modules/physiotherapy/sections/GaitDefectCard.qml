@@ -105,6 +105,7 @@ Item {
                     checkable: false
                     checked: card.selected
                     Material.accent: Theme.error
+                    Accessible.name: card.defect && card.defect.name ? card.defect.name : "Wada chodu"
                     onClicked: card.toggled(!card.selected)
                 }
             }
@@ -204,6 +205,7 @@ Item {
                 ToolTip.visible: hovered
                 ToolTip.delay: 500
                 ToolTip.text: "Pokaż wizualizację faz chodu"
+                Accessible.name: ToolTip.text
                 onClicked: card.showDetails()
             }
         }
