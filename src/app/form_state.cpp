@@ -103,6 +103,11 @@ void FormState::markClean()
     setDirty(false);
 }
 
+void FormState::markChanged()
+{
+    setDirty(true);
+}
+
 QString FormState::kindOf(const QString &key) const
 {
     const RecordField *field = findRecordField(key.toStdString());

@@ -60,6 +60,8 @@ public:
     Q_INVOKABLE bool loadJson(const QString &text);
     Q_INVOKABLE void reset();
     Q_INVOKABLE void markClean();
+    // A restored draft differs from what is stored although nothing was edited yet.
+    Q_INVOKABLE void markChanged();
     // "text", "choice", "grade", "side", "real", "boolMap", "textMap", "date", "id"; "" off the table.
     Q_INVOKABLE QString kindOf(const QString &key) const;
 

@@ -278,7 +278,7 @@ void SummaryController::zapiszWBazie()
         const qint64 id = *storedId;
         const QString json = QString::fromStdString(encodeRecord(record));
         DatabaseHelper::instance()
-            .updatePatient(id, name, json)
+            .updatePatient(id, name, json, m_draftKey)
             .then(this, [this, record = std::move(record)](const DbResult<int> &result) mutable {
                 if (result.status == DbStatus::Unreadable) {
                     // The stored row could not be read: keep it for the right key, save a new one.
@@ -309,7 +309,7 @@ void SummaryController::insertAsNew(RecordJson record, const QString &successTex
     const QString name = RecordView(record).shownOr(recordkey::name, QStringLiteral("Nieznany pacjent"));
     const QString json = QString::fromStdString(encodeRecord(record));
     DatabaseHelper::instance()
-        .insertPatient(name, json)
+        .insertPatient(name, json, m_draftKey)
         .then(this, [this, successText](const DbResult<qint64> &result) {
             if (!result.ok())
                 failSave(result.error);

@@ -44,6 +44,8 @@ class SummaryController : public QObject {
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(bool generatingPdf READ generatingPdf NOTIFY generatingPdfChanged)
     Q_PROPERTY(QString suggestedFileName READ suggestedFileName NOTIFY recordUpdated)
+    // The form's draft, removed by a successful save in the same transaction.
+    Q_PROPERTY(QString draftKey MEMBER m_draftKey NOTIFY draftKeyChanged)
     Q_PROPERTY(QString comorbidities READ comorbidities NOTIFY recordUpdated)
 
 public:
@@ -111,6 +113,7 @@ signals:
     void saveDialogRequested(const QString &suggestedName);
     // The PDF file was written.
     void pdfWritten(const QString &path);
+    void draftKeyChanged();
 
 private:
     RecordJson currentRecord() const;
@@ -137,6 +140,7 @@ private:
     bool m_saving = false;
     bool m_generating = false;
     std::optional<QByteArray> m_pendingPdf;
+    QString m_draftKey;
 };
 
 } // namespace korvena

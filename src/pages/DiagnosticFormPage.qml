@@ -14,6 +14,9 @@ Page {
     objectName: "diagnosticFormPage"
 
     property var initialRecord: null
+    // A draft being restored (an entry of DraftList): its key, page and base stamp; its record
+    // comes as initialRecord.
+    property var draft: null
     readonly property FormState form: formState
     property int currentPage: 0
     property bool showNavigation: true
@@ -22,6 +25,7 @@ Page {
                                               && initialRecord.id !== undefined && initialRecord.id !== null
     readonly property alias pageItem: pageLoader.item
     readonly property alias exitDialog: exitDialog
+    readonly property alias draftKeeper: draftKeeper
 
     // Emitted as the page closes: saved is true after the summary page stored the record.
     signal finished(bool saved)
@@ -61,6 +65,18 @@ Page {
         id: summaryController
         form: formState
         isExistingPatient: page.isExistingPatient
+        draftKey: draftKeeper.draftKey
+    }
+    // An encrypted draft in the database while the form differs from what is stored.
+    DraftKeeper {
+        id: draftKeeper
+        form: formState
+        summary: summaryController
+        draftKey: page.draft ? page.draft.key : ""
+        baseStamp: page.draft ? page.draft.baseStamp : ""
+        therapist: AuthState.email
+        page: page.currentPage
+        suspended: summaryController.saving
     }
     // The pages and their sections; a bench hands in a table of its own.
     property FormPageTable table: FormPageTable {}
@@ -68,7 +84,14 @@ Page {
     Component.onCompleted: {
         if (initialRecord && !formState.loadJson(JSON.stringify(initialRecord)))
             console.warn("Formularz: nie można odczytać zapisanego rekordu")
-        showPage(currentPage)
+        if (draft)
+            formState.markChanged()
+        // A restored draft opens where the therapist was; the change of page shows it.
+        const start = draft ? Math.max(0, Math.min(pageCount - 1, draft.page)) : currentPage
+        if (start !== currentPage)
+            currentPage = start
+        else
+            showPage(currentPage)
     }
     onCurrentPageChanged: showPage(currentPage)
 
@@ -114,11 +137,14 @@ Page {
 
     // For the summary page once the record is stored: closes without the question.
     function closeAfterSave() {
+        draftKeeper.stop() // the save removed the draft
         formState.markClean()
         leave(true)
     }
 
     function leave(saved) {
+        if (!saved)
+            draftKeeper.discard()
         _leaving = true
         finished(saved)
         const view = page.StackView.view
@@ -510,6 +536,7 @@ Page {
         onRejected: page._closeWindowAfterExit = false
         onAccepted: {
             if (page._closeWindowAfterExit) {
+                draftKeeper.discard()
                 page._leaving = true
                 page.Window.window.close()
             } else {

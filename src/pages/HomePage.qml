@@ -15,6 +15,8 @@ Page {
 
     readonly property alias patients: patients
     readonly property alias deleteDialog: deleteDialog
+    readonly property alias drafts: draftList
+    readonly property alias draftRestoreDialog: draftRestoreDialog
     property string searchText: ""
     // The stack this page pushes onto, and the item it pushed from while the form is open.
     property StackView stack: null
@@ -53,13 +55,14 @@ Page {
 
     // Opens the form with a record, or empty for a new diagnosis; the list is read again
     // when the form closes.
-    function openDiagnosisForm(initialData) {
+    function openDiagnosisForm(initialData, draft) {
         page.stack = findStack()
         if (!page.stack)
             return
         const from = page.stack.currentItem
         const form = page.stack.push(Qt.resolvedUrl("DiagnosticFormPage.qml"),
-                                     { initialRecord: initialData === undefined ? null : initialData })
+                                     { initialRecord: initialData === undefined ? null : initialData,
+                                       draft: draft === undefined ? null : draft })
         if (form)
             page.formOpenedFrom = from
     }
@@ -81,6 +84,17 @@ Page {
         })
     }
 
+    // A draft whose diagnosis changed or went away since is restored as a new one, after saying so.
+    function restoreDraft(draft) {
+        if (draft.rowChanged)
+            draftRestoreDialog.ask(draft)
+        else
+            openDraft(draft)
+    }
+    function openDraft(draft) {
+        page.openDiagnosisForm(JSON.parse(draft.json), draft)
+    }
+
     function printEntry(row) {
         patients.recordJson(row, function(json) {
             const error = ReportActions.printCard(json)
@@ -93,7 +107,16 @@ Page {
         deleteDialog.ask(id, name)
     }
 
-    Component.onCompleted: patients.refreshPatients()
+    Component.onCompleted: {
+        patients.refreshPatients()
+        draftList.refresh()
+    }
+
+    DraftList {
+        id: draftList
+        onLoadFailed: function(error) { Notifier.showError("Błąd ładowania szkiców: " + error) }
+        onDiscardFailed: function(error) { Notifier.showError("Błąd usuwania szkicu: " + error) }
+    }
 
     PatientListModel {
         id: patients
@@ -136,6 +159,7 @@ Page {
             if (page.stack.currentItem === page.formOpenedFrom) {
                 page.formOpenedFrom = null
                 patients.refreshPatients()
+                draftList.refresh()
                 page.focusSearch()
             }
         }
@@ -214,6 +238,13 @@ Page {
                 width: top.width - 32
                 topPadding: 16
                 bottomPadding: 10
+                DraftPrompt {
+                    width: parent.width
+                    bottomPadding: visible ? 16 : 0
+                    drafts: draftList.drafts
+                    onRestoreRequested: function(draft) { page.restoreDraft(draft) }
+                    onDiscardRequested: function(draft) { draftList.discard(draft.key) }
+                }
                 PatientSearchField {
                     id: search
                     width: parent.width
@@ -368,6 +399,12 @@ Page {
         }
         onClicked: page.openDiagnosisForm()
         FocusRing { radius: 19 }
+    }
+
+    DraftRestoreDialog {
+        id: draftRestoreDialog
+        parent: Overlay.overlay
+        onConfirmed: function(draft) { page.openDraft(draft) }
     }
 
     DeletePatientDialog {

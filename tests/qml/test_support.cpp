@@ -2,6 +2,7 @@
 
 #include "core/config/app_config.h"
 #include "core/database/db_helper.h"
+#include "core/database/draft_store.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -14,8 +15,9 @@ using korvena::DatabaseHelper;
 
 void TestSupport::resetDatabase()
 {
-    DatabaseHelper::instance().withConnectionForTesting(
-        [](sqlite3 *db) { sqlite3_exec(db, "DELETE FROM patients", nullptr, nullptr, nullptr); });
+    DatabaseHelper::instance().withConnectionForTesting([](sqlite3 *db) {
+        sqlite3_exec(db, "DELETE FROM patients; DELETE FROM drafts", nullptr, nullptr, nullptr);
+    });
 }
 
 qint64 TestSupport::insertPatient(const QString &name, const QString &dataJson)
@@ -49,6 +51,44 @@ QVariantList TestSupport::patients()
     for (const auto &row : r.value)
         out << row.toVariantMap();
     return out;
+}
+
+bool TestSupport::writeDraft(
+    const QString &key, const QString &dataJson, qint64 patientId, int page, const QString &baseStamp)
+{
+    korvena::DraftWrite draft { key, std::nullopt, baseStamp, QStringLiteral("test@example.com"), page,
+        dataJson };
+    if (patientId >= 0)
+        draft.patientId = patientId;
+    return korvena::DraftStore::writeSync(draft).ok();
+}
+
+void TestSupport::damageDraft(const QString &key)
+{
+    DatabaseHelper::instance().withConnectionForTesting([&](sqlite3 *db) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE drafts SET data_json = substr(data_json, 1, 20) || '#' WHERE key = ?",
+            -1, &st, nullptr);
+        const QByteArray k = key.toUtf8();
+        sqlite3_bind_text(st, 1, k.constData(), k.size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_finalize(st);
+    });
+}
+
+QVariantList TestSupport::drafts()
+{
+    QVariantList out;
+    for (const korvena::DraftRow &row : korvena::DraftStore::listSync().value)
+        out << QVariantMap { { QStringLiteral("key"), row.key }, { QStringLiteral("readable"), row.readable },
+            { QStringLiteral("data_json"), row.dataJson }, { QStringLiteral("page"), row.page },
+            { QStringLiteral("patient_id"), row.patientId ? QVariant(*row.patientId) : QVariant() } };
+    return out;
+}
+
+QString TestSupport::rowStamp(qint64 id)
+{
+    return korvena::DraftStore::rowStampSync(id).value.value_or(QString());
 }
 
 QString TestSupport::dataDirectory() const

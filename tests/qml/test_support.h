@@ -10,7 +10,7 @@ class TestSupport : public QObject {
 public:
     using QObject::QObject;
 
-    // Empties the patients table of the test data folder.
+    // Empties the patients and drafts tables of the test data folder.
     Q_INVOKABLE void resetDatabase();
     // Inserts a row with the record's JSON (encrypted as the program stores it); returns its id.
     Q_INVOKABLE qint64 insertPatient(const QString &name, const QString &dataJson);
@@ -19,6 +19,15 @@ public:
     // Rows as {id, name, data_json, created_at}, newest first.
     Q_INVOKABLE QVariantList patients();
     Q_INVOKABLE QString dataDirectory() const;
+    // Stores a draft as a form would (patientId < 0: a new diagnosis); page 0 unless given.
+    Q_INVOKABLE bool writeDraft(const QString &key, const QString &dataJson, qint64 patientId = -1,
+        int page = 0, const QString &baseStamp = {});
+    // Cuts the stored text of a draft so that it no longer decrypts.
+    Q_INVOKABLE void damageDraft(const QString &key);
+    // Drafts as {key, readable, data_json, page, patient_id}, newest first.
+    Q_INVOKABLE QVariantList drafts();
+    // The row's created_at, "" when there is no such row.
+    Q_INVOKABLE QString rowStamp(qint64 id);
     // Sends text to the focused item as typed characters (Polish letters included).
     Q_INVOKABLE void typeText(QObject *anyItem, const QString &text);
 };
