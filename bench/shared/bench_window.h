@@ -1,0 +1,45 @@
+#pragma once
+
+// What the window figures share: one engine and one window for the run, frame waits, samples
+// kept by name, and the minimal window every figure is set beside.
+#include <benchmark/benchmark.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace korvena::bench {
+
+std::map<std::string, std::vector<double>> &samples();
+// Sets the iteration's manual time and keeps the sample (ms) under `name`.
+void record(benchmark::State &state, const std::string &name, qint64 nsecs);
+double median(std::vector<double> v);
+
+QQmlEngine *engine();
+QQuickWindow *window();
+
+// Asks for a frame and waits for it to be swapped; false after five seconds without one.
+bool waitFrame();
+// Runs the event loop until `done` holds; false after `timeoutMs`.
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+// The component's item, filling the window; null (with a warning) when it cannot be made.
+QQuickItem *create(QQmlComponent &component, const QVariantMap &properties = {});
+QQuickItem *findItem(QQuickItem *item, const QString &name);
+
+// A label and a button created to their first frame ("minimalOpen"), or the label changed to the
+// next frame ("minimalChange"): the floor of every figure of the run.
+void minimalWindowOpen(benchmark::State &state);
+void minimalWindowChange(benchmark::State &state);
+
+// Peak resident memory of this process so far, in MB (VmHWM).
+double peakResidentMb();
+
+} // namespace korvena::bench
