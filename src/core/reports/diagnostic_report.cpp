@@ -17,6 +17,7 @@ const QColor footerColor(0x9E, 0x9E, 0x9E);
 const QColor disclaimerColor(0x75, 0x75, 0x75);
 const QColor sectionFrameColor(0xB0, 0xBE, 0xC5);
 const QString noValue = QStringLiteral("—");
+constexpr double labelValueGap = 6;
 
 // The text form of a hypothesis value: texts as they are, everything else as compact JSON.
 QString textOf(const Json &value)
@@ -38,8 +39,11 @@ BlockPtr reportRow(const QString &label, const QString &value)
 {
     BoxStyle pad;
     pad.padding = QMarginsF(0, 2, 0, 2);
+    // The longest labels fill their column: the value keeps a gap from them.
+    BoxStyle gap;
+    gap.padding = QMarginsF(labelValueGap, 0, 0, 0);
     return box(row({ RowItem::fixed(text(label + QStringLiteral(":"), style(9, true)), 140),
-                   RowItem::flex(text(value.isEmpty() ? noValue : value, style(9))) }),
+                   RowItem::flex(box(text(value.isEmpty() ? noValue : value, style(9)), gap)) }),
         pad);
 }
 

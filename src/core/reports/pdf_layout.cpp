@@ -35,6 +35,14 @@ QString withLineSeparators(QString s)
     return s;
 }
 
+// Where the document being painted keeps its painted lines, when it was asked to.
+struct LineLog {
+    std::vector<PaintedLine> *lines = nullptr;
+    double k = 1;
+    int page = 0;
+};
+thread_local LineLog *lineLog = nullptr;
+
 } // namespace
 
 // ---- text ----
@@ -118,7 +126,16 @@ void TextBlock::paint(QPainter &painter, QPointF origin, const Window &window) c
     for (; i + 1 < _lineTops.size() && _lineTops[i] < window.bottom - eps; ++i) {
         if (_lineTops[i + 1] <= window.top + eps)
             continue;
-        _layout->lineAt(int(i)).draw(&painter, origin);
+        const QTextLine line = _layout->lineAt(int(i));
+        line.draw(&painter, origin);
+        if (lineLog) {
+            const QTransform toPoints
+                = painter.worldTransform() * QTransform::fromScale(1 / lineLog->k, 1 / lineLog->k);
+            const QRectF box(origin.x(), origin.y() + line.y(), _width, line.height());
+            lineLog->lines->push_back(
+                { lineLog->page, toPoints.mapRect(line.naturalTextRect().translated(origin)),
+                    toPoints.mapRect(box), _text.mid(line.textStart(), line.textLength()) });
+        }
     }
 }
 
@@ -270,6 +287,7 @@ double RowBlock::layout(const LayoutContext &ctx, double width)
         _offsets.emplace_back(x, y);
         x += widths[i] + between;
     }
+    _contentHeights = heights;
     _height = h;
     return _height;
 }
@@ -284,7 +302,9 @@ double RowBlock::naturalWidth(const LayoutContext &ctx) const
 
 void RowBlock::breaks(std::vector<Break> &out) const
 {
-    // A cut is allowed where every child allows it or lies wholly above or below it.
+    // A cut is allowed where every child allows it or lies wholly above or below it. A cell stretched
+    // to the row's height lies above a cut below its own text, so a tall cell beside short ones can
+    // still run over pages.
     const size_t n = _items.size();
     std::vector<std::vector<Break>> all(n);
     std::vector<double> candidates;
@@ -306,7 +326,7 @@ void RowBlock::breaks(std::vector<Break> &out) const
         bool first = true;
         for (size_t i = 0; i < n && ok; ++i) {
             const double top = _offsets[i].y();
-            const double bottom = top + _items[i].block->height();
+            const double bottom = top + _contentHeights[i];
             if (y <= top + eps || y >= bottom - eps)
                 continue;
             auto it = std::lower_bound(
@@ -449,6 +469,9 @@ BlockPtr makeTable(const std::vector<std::vector<TableCell>> &rows, const TableS
         }
         rowBlocks.push_back(row(std::move(items), MainAlign::Start, CrossAlign::Stretch));
     }
+    // A header row left alone at the foot of a page heads nothing.
+    if (style.headerBackground.isValid() && rowBlocks.size() > 1)
+        keep(rowBlocks.front());
     return column(std::move(rowBlocks));
 }
 
@@ -504,6 +527,12 @@ void PdfDocument::paint(QPagedPaintDevice *device)
     }
     _pageCount = total;
 
+    LineLog log { _lines, ctx.k, 0 };
+    struct Recording {
+        explicit Recording(LineLog *log) { lineLog = log->lines ? log : nullptr; }
+        ~Recording() { lineLog = nullptr; }
+    } recording(&log);
+
     QPainter painter;
     if (!painter.begin(device))
         throw std::runtime_error("nie można rozpocząć rysowania dokumentu");
@@ -518,6 +547,7 @@ void PdfDocument::paint(QPagedPaintDevice *device)
                 throw std::runtime_error("nie można dodać strony");
             }
             ++number;
+            log.page = number;
             const double top = ctx.pt(mg.top());
             BlockPtr footer = flow.footer ? flow.footer(number, total) : nullptr;
             const double footerH = footer ? footer->layout(ctx, contentW) : 0;

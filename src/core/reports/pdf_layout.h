@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QMarginsF>
+#include <QRectF>
 #include <QString>
 #include <QTextLayout>
 
@@ -166,6 +167,7 @@ private:
     MainAlign _main;
     CrossAlign _cross;
     std::vector<QPointF> _offsets;
+    std::vector<double> _contentHeights; // each child's height before cells are stretched
 };
 
 struct BoxStyle {
@@ -272,6 +274,15 @@ struct Flow {
     std::function<BlockPtr(int page, int pageCount)> footer;
 };
 
+// One line of text as painted: the rectangle its glyphs advance over and the box it was laid out
+// in, in points from the page's top-left corner. Lets a test measure a document's layout.
+struct PaintedLine {
+    int page = 0; // 1-based over the whole document
+    QRectF ink;
+    QRectF box;
+    QString text;
+};
+
 class PdfDocument {
 public:
     // Base font family of every text block (the fonts must be registered already).
@@ -283,6 +294,8 @@ public:
     // A4 PDF bytes; throws std::runtime_error on failure.
     QByteArray toPdf(const QString &title = {});
     int pageCount() const { return _pageCount; }
+    // Every line painted by the next paint() is added to `lines` (nullptr: none are kept).
+    void recordLines(std::vector<PaintedLine> *lines) { _lines = lines; }
 
 private:
     struct Page {
@@ -292,6 +305,7 @@ private:
     QString _family;
     std::vector<Flow> _flows;
     int _pageCount = 0;
+    std::vector<PaintedLine> *_lines = nullptr;
 };
 
 // Sets up a paged device for A4 portrait paper without device margins. A printer must be put in
