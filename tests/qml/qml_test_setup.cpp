@@ -1,11 +1,13 @@
 #include "qml_test_setup.h"
 
 #include "app/auth_state.h"
+#include "app/localization.h"
 #include "core/config/app_config.h"
 #include "core/services/auth_service.h"
 #include "startup.h"
 #include "test_support.h"
 
+#include <QCoreApplication>
 #include <QQuickStyle>
 #include <QStandardPaths>
 
@@ -15,6 +17,8 @@ QmlTestSetup::~QmlTestSetup() = default;
 void QmlTestSetup::applicationAvailable()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // As the program runs: Polish locale and Qt's Polish texts.
+    korvena::localization::install(QCoreApplication::instance());
     QQuickStyle::setStyle(QStringLiteral("Material"));
     korvena::AppConfig::setDataDirectory(m_dir.path());
     qputenv("KORVENA_AUTH", "local");

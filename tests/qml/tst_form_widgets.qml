@@ -220,7 +220,8 @@ Item {
         }
 
         function test_drawing_canvas_reads_packaged_assets() {
-            ignoreWarning(new RegExp("Cannot open: qrc:/assets/images/no_such_picture.png"))
+            // Qt words the warning in Polish, as in the program.
+            ignoreWarning(new RegExp("Nie można otworzyć: qrc:/assets/images/no_such_picture.png"))
             const canvas = createTemporaryObject(canvasComponent, root, { source: "assets/images/no_such_picture.png" })
             compare(String(canvas.imageUrl), "qrc:/assets/images/no_such_picture.png")
             tryCompare(canvas.image, "status", Image.Error)

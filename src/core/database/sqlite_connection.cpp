@@ -117,13 +117,47 @@ SqliteStatement SqliteConnection::prepare(const char *sql, int *rc)
     return SqliteStatement(_db, stmt);
 }
 
+namespace {
+
+// SQLite words its messages in English only; the red bar says what happened in Polish first.
+QString polishReason(int primaryCode)
+{
+    switch (primaryCode) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("baza danych jest zajęta przez inny proces");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("brak uprawnień do zapisu bazy danych");
+    case SQLITE_FULL:
+        return QStringLiteral("brak miejsca na dysku");
+    case SQLITE_IOERR:
+        return QStringLiteral("błąd odczytu lub zapisu pliku bazy danych");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("plik bazy danych jest uszkodzony");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("nie można otworzyć pliku bazy danych");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("dane naruszają ograniczenia bazy danych");
+    case SQLITE_NOMEM:
+        return QStringLiteral("brak pamięci");
+    default:
+        return QStringLiteral("błąd bazy danych");
+    }
+}
+
+} // namespace
+
 QString SqliteConnection::lastError() const
 {
     if (!_db)
         return QStringLiteral("brak połączenia z bazą danych");
-    return QStringLiteral("%1 (code %2)")
-        .arg(QString::fromUtf8(sqlite3_errmsg(_db)))
-        .arg(sqlite3_extended_errcode(_db));
+    const int code = sqlite3_extended_errcode(_db);
+    return QStringLiteral("%1 (SQLite: %2, kod %3)")
+        .arg(polishReason(code & 0xff), QString::fromUtf8(sqlite3_errmsg(_db)))
+        .arg(code);
 }
 
 int SqliteConnection::lastErrorCode() const

@@ -75,7 +75,7 @@ public:
     // SQLITE_OK and a valid statement, or an error code and an invalid one.
     SqliteStatement prepare(const char *sql, int *rc = nullptr);
 
-    // The connection's last error: "<message> (code <extended code>)".
+    // The connection's last error: "<Polish reason> (SQLite: <message>, kod <extended code>)".
     QString lastError() const;
     int lastErrorCode() const;
     qint64 lastInsertRowId() const;

@@ -19,6 +19,7 @@ Item {
     property bool isExistingPatient: false
     property SummaryController controller: ownController
     readonly property alias saveDialog: saveDialog
+    readonly property alias replaceDialog: replaceDialog
 
     // The diagnosis is stored: the form closes with the result true.
     signal saved()
@@ -44,20 +45,53 @@ Item {
         function onActiveFocusItemChanged() { FocusScroll.reveal(scroller, view.Window.activeFocusItem) }
     }
 
+    // Starts in the documents folder, later in the folder last saved to, with the proposed name.
     function openSaveDialog(name) {
-        const folder = String(saveDialog.currentFolder)
-        saveDialog.selectedFile = folder.length > 0 ? folder.replace(/\/$/, "") + "/" + name : name
+        const folder = SaveFolder.initialFolder()
+        saveDialog.currentFolder = folder
+        saveDialog.selectedFile = String(folder).replace(/\/$/, "") + "/" + name
         saveDialog.open()
     }
 
+    // An existing file is replaced only after the user said so.
+    function pdfFileChosen(chosen) {
+        const file = SaveFolder.withSuffix(chosen, saveDialog.defaultSuffix)
+        if (SaveFolder.exists(file))
+            replaceDialog.ask(file, SaveFolder.fileName(file))
+        else
+            view.savePdfTo(file)
+    }
+
+    function savePdfTo(file) {
+        SaveFolder.remember(file)
+        view.controller.exportPdfTo(file)
+    }
+
+    // The dialog Qt draws here asks nothing before replacing a file (and the native one is told not
+    // to), so the question is always this program's own.
     FileDialog {
         id: saveDialog
         objectName: "pdfSaveDialog"
+        title: "Zapisz raport PDF"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "Zapisz"
+        rejectLabel: "Anuluj"
+        currentFolder: SaveFolder.documentsFolder()
+        options: FileDialog.DontConfirmOverwrite
         nameFilters: ["Dokument PDF (*.pdf)"]
         defaultSuffix: "pdf"
-        onAccepted: view.controller.exportPdfTo(selectedFile)
+        onAccepted: view.pdfFileChosen(selectedFile)
         onRejected: view.controller.cancelPdf()
+    }
+
+    ReplaceFileDialog {
+        id: replaceDialog
+        onReplace: function(file) { view.savePdfTo(file) }
+        onChooseAgain: {
+            saveDialog.currentFolder = String(replaceDialog.file).replace(/\/[^\/]*$/, "")
+            saveDialog.selectedFile = replaceDialog.file
+            saveDialog.open()
+        }
     }
 
     ColumnLayout {
