@@ -55,6 +55,8 @@ QQuickWindow *window()
         auto *created = new QQuickWindow;
         created->resize(1280, 820);
         created->show();
+        // As in the program's window: asynchronous loaders are built between frames, not at once.
+        engine()->setIncubationController(created->incubationController());
         return created;
     }();
     return w;
