@@ -261,22 +261,24 @@ private slots:
         QVERIFY(found);
         shot(QStringLiteral("summary"));
 
-        // The report names the ticked disease by its id; Down syndrome, cleared, is absent.
+        // The report lists the ticked disease by its code; Down syndrome, cleared, is absent.
         const QString report = m_dir.filePath(QStringLiteral("raport.pdf"));
         QSignalSpy written(summary(), &SummaryController::pdfWritten);
         summary()->exportPdfTo(QUrl::fromLocalFile(report));
         QVERIFY(written.wait(30000));
         const QString text = pdfText(report);
-        QVERIFY2(
-            text.contains(QStringLiteral("KodyDiagnostyczne:asdLogopedia")), qPrintable(text.right(1500)));
+        QVERIFY2(text.contains(QStringLiteral("KodyDiagnostyczne:ICD-11:6A02Logopedia")),
+            qPrintable(text.right(1500)));
         QVERIFY(text.contains(QStringLiteral("uwagarozproszona")));
         QVERIFY(text.contains(QStringLiteral("(moderate)")));
 
-        // The printed card lists it with its level, as stored.
+        // The printed card names it with its code and its level's label.
         const QString card = m_dir.filePath(QStringLiteral("karta.pdf"));
         QCOMPARE(korvena::DiagnosticPdfGenerator::generateCardPdf(form()->serializeData(), card), QString());
         const QString cardText = pdfText(card);
-        QVERIFY2(cardText.contains(QStringLiteral("asdPoziom:asd_2")), qPrintable(cardText.left(1500)));
+        QVERIFY2(cardText.contains(QStringLiteral(
+                     "SpektrumAutyzmu(ASD)—ICD-11:6A02Poziom:Stopień2(Wymagającyznacznegowsparcia)")),
+            qPrintable(cardText.left(1500)));
     }
 
     void cleanupTestCase() { m_app.stop(); }
