@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "app/localization.h"
 #include "core/services/auth_service.h"
 
 #include <QApplication>
@@ -45,7 +44,6 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    korvena::localization::install(&app);
     QApplication::setApplicationName(QStringLiteral("korvena"));
     QApplication::setOrganizationName(QStringLiteral("Korvena"));
     QApplication::setApplicationDisplayName(QStringLiteral("Korvena"));

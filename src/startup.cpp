@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app/auth_state.h"
+#include "app/localization.h"
 #include "app/theme.h"
 #include "app/window_placement.h"
 #include "core/config/app_config.h"
@@ -160,6 +161,8 @@ QString loadRootView(QQmlApplicationEngine &engine)
 
 QString run(QQmlApplicationEngine &engine, std::unique_ptr<AuthService> &service)
 {
+    // Before any page: Qt's own texts and formats in Polish.
+    localization::install(QCoreApplication::instance());
     // Font files parse on a worker while the storage and sign-in steps run; the first page
     // waits for them.
     QFuture<void> fonts = QtConcurrent::run(registerFonts);

@@ -12,6 +12,8 @@ namespace {
 
 // Texts of Qt Quick's own dialogs that Qt 6.4's Polish catalogue does not carry yet.
 class QuickDialogTexts : public QTranslator {
+    Q_OBJECT
+
 public:
     using QTranslator::QTranslator;
 
@@ -45,6 +47,10 @@ QLocale polish()
 
 int install(QCoreApplication *app)
 {
+    // Once per application: start-up may run again in the same process (tests).
+    const QString catalogueName = QStringLiteral("korvenaQtCatalogue");
+    if (app->findChild<QuickDialogTexts *>(QString(), Qt::FindDirectChildrenOnly))
+        return int(app->findChildren<QTranslator *>(catalogueName, Qt::FindDirectChildrenOnly).size());
     QLocale::setDefault(polish());
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     int installed = 0;
@@ -53,6 +59,7 @@ int install(QCoreApplication *app)
     // qtbase: widget dialogs (print), standard buttons, text-field menus; qtdeclarative: Quick dialogs.
     for (const char *catalogue : { "qtbase", "qtdeclarative" }) {
         auto *translator = new QTranslator(app);
+        translator->setObjectName(catalogueName);
         if (translator->load(polish(), QString::fromLatin1(catalogue), QStringLiteral("_"), folder)
             && app->installTranslator(translator)) {
             ++installed;
@@ -65,3 +72,5 @@ int install(QCoreApplication *app)
 }
 
 } // namespace korvena::localization
+
+#include "localization.moc"

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,10 @@ TEST_F(Localization, QtsOwnTextsArePolish)
         { "FileDialog", "File name", "Nazwa pliku" },
         { "FileDialog", "Filter", "Filtr" },
     };
+    // A second start-up in the same process installs nothing more.
+    const auto translators = app->findChildren<QTranslator *>().size();
+    EXPECT_EQ(korvena::localization::install(app), 2);
+    EXPECT_EQ(app->findChildren<QTranslator *>().size(), translators);
     for (const auto &c : cases)
         EXPECT_EQ(QCoreApplication::translate(c.context, c.source).toStdString(), c.polish)
             << c.context << " / " << c.source;
