@@ -1,124 +1,27 @@
 // The psychiatry page in the real form page, beside a minimal Qt Quick window in the same run:
 // switching to "4. Psychiatria" to its first frame (goal 50 ms), and a disease row's tick to the
 // next frame (16 ms) and to the first frame that shows the row open.
+#include "bench_window.h"
 #include "startup.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
-#include <QQuickWindow>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
+using namespace korvena::bench;
+
 namespace {
-
-std::map<std::string, std::vector<double>> &samples()
-{
-    static std::map<std::string, std::vector<double>> all;
-    return all;
-}
-
-void record(benchmark::State &state, const std::string &name, qint64 nsecs)
-{
-    state.SetIterationTime(nsecs / 1e9);
-    samples()[name].push_back(nsecs / 1e6);
-}
-
-QQmlEngine *engine()
-{
-    static QQmlEngine *e = [] {
-        auto *created = new QQmlEngine;
-        created->addImportPath(QStringLiteral("qrc:/"));
-        return created;
-    }();
-    return e;
-}
-
-QQuickWindow *window()
-{
-    static QQuickWindow *w = [] {
-        auto *created = new QQuickWindow;
-        created->resize(1280, 820);
-        created->show();
-        return created;
-    }();
-    return w;
-}
-
-bool waitFrame()
-{
-    QEventLoop loop;
-    bool swapped = false;
-    auto c = QObject::connect(window(), &QQuickWindow::frameSwapped, &loop, [&] {
-        swapped = true;
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window()->update();
-    loop.exec();
-    QObject::disconnect(c);
-    return swapped;
-}
-
-// Runs the event loop until `done` holds or five seconds pass.
-template <typename Done> bool waitUntil(Done done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 5000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-QQuickItem *create(QQmlComponent &component)
-{
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    item->setParentItem(window()->contentItem());
-    item->setSize(window()->size());
-    return item;
-}
-
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const auto kids = item->childItems();
-    for (QQuickItem *child : kids) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-const char *kMinimal = "import QtQuick\nimport QtQuick.Controls\n"
-                       "Rectangle { color: 'white'; property int n: 0\n"
-                       "  Column { Label { text: 'Korvena ' + n } Button { text: 'OK' } } }";
 
 constexpr int kPage = 4;
 
@@ -144,46 +47,6 @@ std::unique_ptr<QQuickItem> openPageFour(benchmark::State &state)
     }
     waitFrame();
     return form;
-}
-
-void BM_MinimalWindowOpen(benchmark::State &state)
-{
-    QQmlComponent component(engine());
-    component.setData(kMinimal, QUrl::fromLocalFile(QStringLiteral(KORVENA_BENCH_DIR "/minimal.qml")));
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        std::unique_ptr<QQuickItem> item(create(component));
-        if (!item || !waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, "minimalOpen", t.nsecsElapsed());
-        item.reset();
-        waitFrame();
-    }
-}
-
-void BM_MinimalWindowChange(benchmark::State &state)
-{
-    QQmlComponent component(engine());
-    component.setData(kMinimal, QUrl::fromLocalFile(QStringLiteral(KORVENA_BENCH_DIR "/minimal.qml")));
-    std::unique_ptr<QQuickItem> item(create(component));
-    if (!item || !waitFrame()) {
-        state.SkipWithError("no item");
-        return;
-    }
-    int i = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        item->setProperty("n", ++i);
-        if (!waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, "minimalChange", t.nsecsElapsed());
-    }
 }
 
 // From leaving "3. Fizjoterapia" to the first frame of page 4.
@@ -246,15 +109,6 @@ void BM_DiseaseTick(benchmark::State &state)
     }
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void printTable()
 {
     struct Row {
@@ -284,8 +138,8 @@ void printTable()
 
 } // namespace
 
-BENCHMARK(BM_MinimalWindowOpen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MinimalWindowChange)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(minimalWindowOpen)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(minimalWindowChange)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageFourSwitch)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiseaseTick)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
