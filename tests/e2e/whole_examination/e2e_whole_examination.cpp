@@ -736,7 +736,10 @@ private slots:
         QVERIFY(m_app.click(QStringLiteral("tab8")));
         QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
         const QString pdf = squeezed(exportPdf(QStringLiteral("raport2.pdf")));
-        QVERIFY2(pdf.contains(QStringLiteral("KodyDiagnostyczne:")), qPrintable(pdf.right(1500)));
+        // ASD, ticked at level 2 on page 4, printed by its code from the comorbidity base.
+        QVERIFY2(pdf.contains(squeezed(QStringLiteral("Kody Diagnostyczne: ICD-11: 6A02"))),
+            qPrintable(pdf.right(1500)));
+        QVERIFY(!pdf.contains(QStringLiteral("asd_2")));
         QVERIFY(pdf.contains(squeezed(QStringLiteral("TOB fleksja / ekstensja: 4 / -"))));
         QVERIFY(m_app.click(QStringLiteral("backButton")));
         QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 10000);
