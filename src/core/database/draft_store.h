@@ -22,13 +22,7 @@ struct DraftWrite {
 
 // One stored draft as read back. When the stored text does not open (damaged, other key),
 // readable is false and dataJson is empty.
-struct DraftRow {
-    QString key;
-    std::optional<qint64> patientId;
-    QString baseStamp;
-    QString therapist;
-    int page = 0;
-    QString dataJson;
+struct DraftRow : DraftWrite {
     QString savedAt;
     bool readable = false;
     // The edited row is gone, or was saved again after the form was opened.
