@@ -63,6 +63,52 @@ Item {
             view.saveDialog.reject()
         }
 
+        // The Quick dialog Qt draws when the platform has none: its button, found by its text.
+        function buttonWithText(item, text) {
+            if (!item)
+                return null
+            if (item.text === text && item.clicked !== undefined)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = buttonWithText(item.children[i], text)
+                if (found)
+                    return found
+            }
+            return item.contentItem && item.contentItem !== item ? buttonWithText(item.contentItem, text) : null
+        }
+
+        function test_name_typed_in_the_dialog_is_saved_and_then_asked_about() {
+            const folder = "file://" + TestSupport.dataDirectory()
+            SaveFolder.remember(folder + "/x.pdf")
+            const view = make()
+            const overlay = root.Window.window.Overlay.overlay
+            for (const round of ["first", "again"]) {
+                view.openSaveDialog("Diagnoza_Ola.pdf")
+                tryVerify(function() { return view.saveDialog.visible })
+                const field = Utils.findByName(overlay, "fileNameTextField")
+                verify(field)
+                field.forceActiveFocus()
+                field.selectAll()
+                keyClick(Qt.Key_Delete)
+                TestSupport.typeText(field, "badanie")
+                const save = buttonWithText(overlay, "Zapisz")
+                verify(save, "no \"Zapisz\" button in the dialog")
+                mouseClick(save)
+                tryVerify(function() { return !view.saveDialog.visible })
+                if (round === "first") {
+                    tryVerify(function() { return SaveFolder.exists(folder + "/badanie.pdf") }, 20000)
+                    tryCompare(view.controller, "generatingPdf", false, 20000)
+                    verify(!view.replaceDialog.visible)
+                } else {
+                    tryVerify(function() { return view.replaceDialog.opened })
+                    compare(view.replaceDialog.fileName, "badanie.pdf")
+                    view.replaceDialog.close()
+                    tryVerify(function() { return view.saveDialog.visible })
+                    view.saveDialog.reject()
+                }
+            }
+        }
+
         function test_existing_file_is_replaced_only_after_asking() {
             const view = make()
             const file = "file://" + TestSupport.dataDirectory() + "/istniejacy.pdf"
