@@ -30,7 +30,11 @@ ApplicationWindow {
         initialItem: SignInGate {}
     }
 
+    // Floating buttons of the pages keep clear of it.
+    readonly property Item messageBar: windowMessageBar
+
     MessageBar {
+        id: windowMessageBar
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24

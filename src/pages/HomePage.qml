@@ -25,6 +25,10 @@ Page {
     property bool openingRecord: false
     // The search field of the list's header, once built.
     property Item searchField: null
+    // The window's message bar when the page is in the program's window: the floating button
+    // rises above it while a message shows.
+    readonly property Item messageBar: ApplicationWindow.window && ApplicationWindow.window.messageBar
+                                       ? ApplicationWindow.window.messageBar : null
 
     // The search takes the focus when the page shows, after the form closes and on Ctrl+F.
     function focusSearch() {
@@ -359,6 +363,8 @@ Page {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 16
+        anchors.bottomMargin: 16 + (page.messageBar ? page.messageBar.occupiedHeight : 0)
+        Behavior on anchors.bottomMargin { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
         z: 3
         radius: 16
         leftPadding: 16

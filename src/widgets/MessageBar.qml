@@ -8,13 +8,18 @@ Rectangle {
     objectName: "messageBar"
     property alias text: label.text
     property bool error: false
+    // True from a message's arrival until it starts to fade.
+    property bool shown: false
+    // Height taken from the bottom of the window while a message shows, its margin included:
+    // floating buttons rise by this much so the bar never covers them.
+    readonly property real occupiedHeight: shown ? height + anchors.bottomMargin : 0
 
     width: Math.min(label.implicitWidth + 48, (parent ? parent.width : 600) - 48)
     height: label.implicitHeight + 28
     radius: 8
     property color customColor: "transparent"
     color: customColor.a > 0 ? customColor : (error ? Theme.errorBar : Theme.successBar)
-    opacity: 0
+    opacity: shown ? 1 : 0
     visible: opacity > 0
     z: 1000
 
@@ -40,7 +45,7 @@ Rectangle {
     Timer {
         id: hideTimer
         interval: 4000
-        onTriggered: bar.opacity = 0
+        onTriggered: bar.shown = false
     }
 
     Connections {
@@ -50,7 +55,7 @@ Rectangle {
             bar.error = error
             bar.customColor = Notifier.hasColor ? Notifier.color : "transparent"
             hideTimer.interval = Notifier.duration
-            bar.opacity = 1
+            bar.shown = true
             hideTimer.restart()
         }
     }
