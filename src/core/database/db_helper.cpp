@@ -25,8 +25,11 @@ constexpr char kCreateTable[]
 constexpr char kCreateDrafts[]
     = "CREATE TABLE IF NOT EXISTS drafts (key TEXT PRIMARY KEY, patient_id INTEGER, base_stamp TEXT, "
       "therapist TEXT NOT NULL, page INTEGER NOT NULL, data_json TEXT NOT NULL, saved_at TEXT NOT NULL)";
-constexpr char kSetVersion[] = "PRAGMA user_version = 3";
-static_assert(DatabaseHelper::schemaVersion == 3, "kSetVersion follows schemaVersion");
+// The home list reads newest first: walking this index backwards needs no sort of the whole table.
+constexpr char kCreateNewestIndex[]
+    = "CREATE INDEX IF NOT EXISTS patients_created_at ON patients (created_at)";
+constexpr char kSetVersion[] = "PRAGMA user_version = 4";
+static_assert(DatabaseHelper::schemaVersion == 4, "kSetVersion follows schemaVersion");
 
 bool isCorruptionCode(int rc)
 {
@@ -247,7 +250,7 @@ QString DatabaseHelper::createDB(SqliteConnection &db)
     if (tx.beginResult() != SQLITE_OK)
         return db.lastError();
     if (db.exec(kCreateTable) != SQLITE_OK || db.exec(kCreateDrafts) != SQLITE_OK
-        || db.exec(kSetVersion) != SQLITE_OK)
+        || db.exec(kCreateNewestIndex) != SQLITE_OK || db.exec(kSetVersion) != SQLITE_OK)
         return db.lastError();
     if (tx.commit() != SQLITE_OK)
         return db.lastError();
@@ -256,12 +259,14 @@ QString DatabaseHelper::createDB(SqliteConnection &db)
 
 QString DatabaseHelper::upgradeDB(SqliteConnection &db, int oldVersion)
 {
-    // Versions 1 and 2 have the same patients table; 3 adds the drafts. Stored rows stay as they are.
+    // Versions 1 and 2 have the same patients table; 3 adds the drafts, 4 the newest-first index.
+    // Stored rows stay as they are.
     Q_UNUSED(oldVersion);
     SqliteTransaction tx(db);
     if (tx.beginResult() != SQLITE_OK)
         return db.lastError();
-    if (db.exec(kCreateDrafts) != SQLITE_OK || db.exec(kSetVersion) != SQLITE_OK)
+    if (db.exec(kCreateDrafts) != SQLITE_OK || db.exec(kCreateNewestIndex) != SQLITE_OK
+        || db.exec(kSetVersion) != SQLITE_OK)
         return db.lastError();
     if (tx.commit() != SQLITE_OK)
         return db.lastError();

@@ -62,8 +62,8 @@ public:
     static DatabaseHelper &instance();
 
     static QString fileName() { return QStringLiteral("korvena.db"); }
-    // 3 added the drafts table (DraftStore).
-    static constexpr int schemaVersion = 3;
+    // 3 added the drafts table (DraftStore), 4 the index of the newest-first order.
+    static constexpr int schemaVersion = 4;
     // Unreadable diagnosis text refused by updatePatient.
     static QString unreadableRecordError();
 

@@ -47,7 +47,7 @@ TEST_F(StorageTest, FreshInstallationCreatesTheTableOnFirstRead)
     ASSERT_TRUE(QFile::exists(databasePath()));
 
     RawDb raw(databasePath());
-    EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "3" });
+    EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "4" });
     EXPECT_EQ(
         raw.column("SELECT sql FROM sqlite_master WHERE name = 'patients'"), QStringList { kCreateTable });
     EXPECT_EQ(raw.column("SELECT count(*) FROM drafts"), QStringList { "0" });
@@ -177,7 +177,7 @@ TEST_F(StorageTest, OlderFilesAreUpgradedWithTheirRowsKept)
         EXPECT_EQ(all.value[1].dataJson, QStringLiteral("{\"n\":1}"));
         db().close();
         RawDb raw(databasePath());
-        EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "3" });
+        EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "4" });
         EXPECT_EQ(raw.column("SELECT count(*) FROM drafts"), QStringList { "0" });
         EXPECT_EQ(raw.column("SELECT created_at FROM patients ORDER BY id"),
             (QStringList { "2022-05-01T08:00:00.000", "2022-06-01T08:00:00.000" }));
