@@ -366,15 +366,20 @@ class WholeExaminationJourney : public QObject {
     QQuickItem *control(QQuickItem *section, const Step &step)
     {
         const QString name = controlName(step);
-        if (QQuickItem *found = WindowDriver::findBelow(section, name))
-            return found;
-        if (QQuickItem *header
-            = WindowDriver::findBelow(section, section->objectName() + QStringLiteral("BodyHeader"))) {
-            m_app.clickItem(header);
-            QTest::qWaitFor([&] { return WindowDriver::findBelow(section, name) != nullptr; }, 5000);
+        const auto found = [&] { return WindowDriver::findBelow(section, name); };
+        // The page may still scroll to its first field as the press lands: a fold left shut is pressed again.
+        for (int attempt = 0; attempt < 3 && !found(); ++attempt) {
+            QQuickItem *header
+                = WindowDriver::findBelow(section, section->objectName() + QStringLiteral("BodyHeader"));
+            if (!header)
+                break;
+            settle();
+            if (!header->parentItem()->property("expanded").toBool())
+                m_app.clickItem(header);
+            QTest::qWaitFor([&] { return found() != nullptr; }, 3000);
             settle();
         }
-        return WindowDriver::findBelow(section, name);
+        return found();
     }
 
     static int indexOfCode(QQuickItem *choice, const QString &code)
