@@ -5,6 +5,7 @@
 #include "startup.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -127,6 +128,37 @@ bool WindowDriver::type(const QString &fieldObjectName, const QString &text)
         return false;
     for (const QChar c : text)
         QTest::keyClick(m_window.data(), c.toLatin1());
+    return true;
+}
+
+QQuickItem *WindowDriver::textInputIn(QQuickItem *field)
+{
+    if (!field)
+        return nullptr;
+    if (field->inherits("QQuickTextInput") || field->inherits("QQuickTextEdit"))
+        return field;
+    for (QQuickItem *child : field->childItems()) {
+        if (QQuickItem *found = textInputIn(child))
+            return found;
+    }
+    return nullptr;
+}
+
+bool WindowDriver::typeText(QQuickItem *field, const QString &text)
+{
+    QQuickItem *input = textInputIn(field);
+    if (!input)
+        return false;
+    input->forceActiveFocus();
+    if (!QTest::qWaitFor([input] { return input->hasActiveFocus(); }, 5000))
+        return false;
+    QMetaObject::invokeMethod(input, "selectAll");
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(m_window, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(m_window, &release);
+    }
     return true;
 }
 

@@ -32,6 +32,11 @@ public:
     bool click(const QString &objectName);
     bool clickItem(QQuickItem *item);
     bool type(const QString &fieldObjectName, const QString &text);
+    // The text input inside a field, or null.
+    static QQuickItem *textInputIn(QQuickItem *field);
+    // Focuses the field's input, selects its text and types over it; Polish letters go as the
+    // event's text, not as key codes.
+    bool typeText(QQuickItem *field, const QString &text);
     // Opens the dropdown of a ChoiceField ("choice_<key>") and clicks its option at `index`.
     bool choose(const QString &choiceObjectName, int index);
     bool chooseIn(QQuickItem *choice, int index);

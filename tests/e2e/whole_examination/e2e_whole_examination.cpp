@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QProcess>
 #include <QQuickStyle>
 #include <QRegularExpression>
@@ -167,19 +166,6 @@ void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
         collect(child, name, out);
 }
 
-QQuickItem *textInputIn(QQuickItem *item)
-{
-    if (!item)
-        return nullptr;
-    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = textInputIn(child))
-            return found;
-    }
-    return nullptr;
-}
-
 void loadersIn(QQuickItem *item, QList<QQuickItem *> &out)
 {
     if (item->inherits("QQuickLoader"))
@@ -318,21 +304,6 @@ class WholeExaminationJourney : public QObject {
         return pages;
     }
 
-    void typeText(QQuickItem *field, const QString &text)
-    {
-        QQuickItem *input = textInputIn(field);
-        QVERIFY2(input, qPrintable(field->objectName()));
-        input->forceActiveFocus();
-        QTRY_VERIFY(input->hasActiveFocus());
-        QMetaObject::invokeMethod(input, "selectAll");
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(m_app.window(), &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(m_app.window(), &release);
-        }
-    }
-
     void openPage(int index)
     {
         const QString page = QStringLiteral("formPage%1").arg(index);
@@ -403,7 +374,7 @@ class WholeExaminationJourney : public QObject {
             settle();
             break;
         case Act::Type:
-            typeText(item, step.arg);
+            QVERIFY2(m_app.typeText(item, step.arg), qPrintable(where));
             QTRY_COMPARE(form()->value(step.key).toString(), step.arg);
             break;
         case Act::Choose: {
@@ -474,7 +445,7 @@ class WholeExaminationJourney : public QObject {
             break;
         case Act::Type:
         case Act::Dictate:
-            QCOMPARE(textInputIn(item)->property("text").toString(), expectedText(step));
+            QCOMPARE(WindowDriver::textInputIn(item)->property("text").toString(), expectedText(step));
             break;
         case Act::Choose:
             QCOMPARE(item->property("value").toString(), step.arg);
