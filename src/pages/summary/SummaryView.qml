@@ -82,6 +82,46 @@ Item {
         defaultSuffix: "pdf"
         onAccepted: view.pdfFileChosen(selectedFile)
         onRejected: view.controller.cancelPdf()
+        onVisibleChanged: if (visible) Qt.callLater(view.focusFileName)
+    }
+
+    // Qt's dialog opens with the focus on its file list, where Enter does nothing: as in every
+    // save dialog, the name field takes the focus with the name selected, and Enter there saves.
+    property var _enterField: null
+    function findNamed(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+    function focusFileName() {
+        const field = findNamed(Overlay.overlay, "fileNameTextField")
+        if (!field || !field.visible)
+            return
+        if (view._enterField !== field) {
+            let box = null
+            for (let p = field.parent; p && !box; p = p.parent) {
+                for (let i = 0; i < p.children.length && !box; ++i) {
+                    if (typeof p.children[i].standardButton === "function")
+                        box = p.children[i]
+                }
+            }
+            field.accepted.connect(function() {
+                const save = box ? box.standardButton(Dialog.Open) || box.standardButton(Dialog.Save) : null
+                if (save)
+                    save.clicked()
+            })
+            view._enterField = field
+        }
+        field.forceActiveFocus(Qt.TabFocusReason)
+        const dot = field.text.lastIndexOf(".")
+        field.select(0, dot > 0 ? dot : field.text.length)
     }
 
     ReplaceFileDialog {

@@ -7,6 +7,7 @@
 #include "core/database/db_helper.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QQuickStyle>
 #include <QStandardPaths>
@@ -90,8 +91,11 @@ class KeyboardJourney : public QObject {
                 5000))
             return false;
         const int start = combo->property("highlightedIndex").toInt();
+        // The popup opens on the current entry, or on the first when there is none.
         for (int i = start; i < target; ++i)
             key(QStringLiteral("Down"));
+        for (int i = start; i > target; --i)
+            key(QStringLiteral("Up"));
         key(QStringLiteral("Return"));
         return QTest::qWaitFor([choice, code] { return choice->property("value").toString() == code; }, 5000);
     }
@@ -144,6 +148,9 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
+        // The save dialog starts in the documents folder: a home of the test's own.
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toLocal8Bit());
         korvena::AppConfig::setDataDirectory(m_dir.path());
         // A Polish keyboard, so that xdotool finds the Polish letters on keys of their own.
         QProcess::execute(QStringLiteral("setxkbmap"), { QStringLiteral("pl") });
@@ -227,6 +234,25 @@ private slots:
         key(QStringLiteral("space"));
         QTRY_VERIFY(m_app.find(QStringLiteral("code_SI_DEF"))->property("selected").toBool());
 
+        // The PDF through the save dialog: it opens on Enter in the documents folder with the
+        // proposed name in the focused name field, and Enter saves there; the focus comes back.
+        QVERIFY(tabTo(QStringLiteral("pdfButton"), 40));
+        key(QStringLiteral("Return"));
+        QObject *dialog = m_app.window()->findChild<QObject *>(QStringLiteral("pdfSaveDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("visible").toBool(), 10000);
+        QTest::qWait(300);
+        key(QStringLiteral("Return"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            Notifier::instance()->text().startsWith(QStringLiteral("Zapisano PDF: ")), 15000);
+        const QString pdfPath = Notifier::instance()->text().mid(QStringLiteral("Zapisano PDF: ").size());
+        QCOMPARE(QFileInfo(pdfPath).absolutePath(), m_home.filePath(QStringLiteral("Documents")));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), { pdfPath, QStringLiteral("-") });
+        QVERIFY(pdftotext.waitForFinished(30000));
+        QVERIFY(
+            QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(QStringLiteral("Zośka Wróbel")));
+
         toSummaryAndSave(QStringLiteral("Zapisano nową diagnozę w bazie!"));
         QTRY_COMPARE(text(QStringLiteral("entryName")), QStringLiteral("Zośka Wróbel"));
         QCOMPARE(rows().size(), 1);
@@ -282,6 +308,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    QTemporaryDir m_home;
     WindowDriver m_app;
 };
 
