@@ -181,9 +181,10 @@ private slots:
         QQuickWindow *window = m_app.window();
         const QSize smallest = window->minimumSize();
         QVERIFY(smallest.width() <= 800 && smallest.height() <= 560);
-        QSignalSpy resized(window, &QWindow::heightChanged);
+        QSignalSpy narrowed(window, &QWindow::widthChanged);
+        QSignalSpy lowered(window, &QWindow::heightChanged);
         window->resize(smallest);
-        QTRY_VERIFY(resized.count() > 0);
+        QTRY_VERIFY(narrowed.count() > 0 || lowered.count() > 0);
         QCOMPARE(window->size(), smallest);
         const QString shot = QStringLiteral("5-min-%1-");
 
