@@ -1,13 +1,18 @@
 #include "patient_list_model.h"
 
+#include "notifier.h"
+
 #include "core/config/logging.h"
 #include "core/record/record_json.h"
 #include "core/record/record_variant.h"
 #include "core/record/record_view.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QTextBoundaryFinder>
 #include <QtConcurrent>
+
+#include <utility>
 
 namespace korvena {
 
@@ -538,11 +543,34 @@ void PatientListModel::refreshPatients()
                 emit countChanged();
                 setLoading(false);
                 emit loaded();
+                checkIntegrityOnce();
             } else {
                 setLoading(false);
                 emit loadFailed(result.error);
             }
         });
+}
+
+namespace {
+bool integrityCheckStarted = false;
+}
+
+void PatientListModel::checkIntegrityOnce()
+{
+    // Once per run, after the first list has shown: the whole file is read in the background and
+    // only damage is reported.
+    if (std::exchange(integrityCheckStarted, true))
+        return;
+    DatabaseHelper::instance().checkIntegrity().then(qApp, [](DbResult<QString> result) {
+        if (result.ok() && !result.value.isEmpty())
+            Notifier::instance()->showError(
+                QStringLiteral("Kontrola bazy danych wykryła uszkodzenie pliku: %1").arg(result.value));
+    });
+}
+
+void PatientListModel::checkIntegrityAgainForTesting()
+{
+    integrityCheckStarted = false;
 }
 
 void PatientListModel::filterPatients(const QString &searchText)

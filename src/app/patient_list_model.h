@@ -74,6 +74,8 @@ public:
     int count() const { return int(m_visible.size()); }
     int totalCount() const { return int(m_all.size()); }
 
+    // The first successful list of a run starts a background check of the whole file; tests start it again.
+    static void checkIntegrityAgainForTesting();
     // Reads every row again; all of them are shown until the search text next changes.
     // The latest refresh wins; a failure keeps the rows and emits loadFailed.
     Q_INVOKABLE void refreshPatients();
@@ -100,6 +102,8 @@ signals:
 
 private:
     void setLoading(bool loading);
+    // Starts the background check of the whole database file after the first list (once per run).
+    void checkIntegrityOnce();
     void showAll();
     void withRecord(int row, QJSValue callback, bool asText);
 

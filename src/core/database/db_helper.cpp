@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <nlohmann/json.hpp>
@@ -75,15 +76,20 @@ template <typename Result, typename Fn> Result guarded(Fn &&fn)
 }
 
 // The columns id, name, data_json, created_at of the current row; data_json decrypted.
+QString decryptColumn(SqliteStatement &stmt, int column)
+{
+    try {
+        return EncryptionHelper::decryptStored(stmt.columnBytes(column));
+    } catch (...) {
+        return QStringLiteral("{}");
+    }
+}
+
 void readRow(SqliteStatement &stmt, PatientRow &row)
 {
     row.id = stmt.columnInt64(0);
     row.name = stmt.columnText(1);
-    try {
-        row.dataJson = EncryptionHelper::decryptStored(stmt.columnBytes(2));
-    } catch (...) {
-        row.dataJson = QStringLiteral("{}");
-    }
+    row.dataJson = decryptColumn(stmt, 2);
     row.createdAt = stmt.columnText(3);
 }
 
@@ -211,8 +217,14 @@ QString DatabaseHelper::initDB(SqliteConnection &db, const QString &path)
         return failure(rc);
     sqlite3_busy_timeout(db.handle(), int(_busyTimeout.count()));
 
-    // Read-only checks first: a damaged file or a foreign one must not receive a single write.
-    {
+    // Reading the version touches only the header: a foreign file fails here, before any write.
+    const int version = readUserVersion(db, &rc);
+    if (rc != SQLITE_OK)
+        return failure(rc);
+    // An ordinary open reads nothing more (damage shows where it is read, and the whole file is
+    // checked in the background after start-up). Creating or upgrading the schema writes, and a
+    // damaged file must not receive a single write: the quick check runs before those only.
+    if (version < schemaVersion) {
         SqliteStatement check = db.prepare("PRAGMA quick_check", &rc);
         if (!check.isValid())
             return failure(rc);
@@ -224,9 +236,6 @@ QString DatabaseHelper::initDB(SqliteConnection &db, const QString &path)
             return QStringLiteral("plik bazy danych %1 jest uszkodzony; nie został zmieniony (%2)")
                 .arg(QDir::toNativeSeparators(path), verdict);
     }
-    const int version = readUserVersion(db, &rc);
-    if (rc != SQLITE_OK)
-        return failure(rc);
 
     // WAL: a reader in another program does not block a save; FULL: a committed save survives power loss.
     if ((rc = db.exec("PRAGMA journal_mode=WAL")) != SQLITE_OK
@@ -304,14 +313,28 @@ DbResult<int> DatabaseHelper::forEachPatientSync(const std::function<void(Patien
         if (!db)
             return Result::failure(error);
         int rc = SQLITE_OK;
-        SqliteStatement stmt = db->prepare(
-            "SELECT id, name, data_json, created_at FROM patients ORDER BY created_at DESC", &rc);
-        if (!stmt.isValid())
+        // The order comes from the index and each record is read by its id: damage in one record's
+        // pages fails that record alone (it lists as unreadable), not the rows behind it.
+        SqliteStatement stmt
+            = db->prepare("SELECT id, name, created_at FROM patients ORDER BY created_at DESC", &rc);
+        SqliteStatement record = db->prepare("SELECT data_json FROM patients WHERE id = ?1");
+        if (!stmt.isValid() || !record.isValid())
             return Result::failure(db->lastError());
         int visited = 0;
         PatientRow row;
         while ((rc = stmt.step()) == SQLITE_ROW) {
-            readRow(stmt, row);
+            row.id = stmt.columnInt64(0);
+            row.name = stmt.columnText(1);
+            row.createdAt = stmt.columnText(2);
+            record.reset();
+            record.bind(1, row.id);
+            const int recordRc = record.step();
+            if (recordRc == SQLITE_ROW)
+                row.dataJson = decryptColumn(record, 0);
+            else if (isCorruptionCode(recordRc))
+                row.dataJson.clear(); // not JSON: shown as unreadable
+            else
+                return Result::failure(db->lastError());
             visit(row);
             ++visited;
         }
@@ -472,6 +495,46 @@ DbResult<bool> DatabaseHelper::isRowReadableSync(qint64 id)
             return Result::failure(db->lastError());
         return Result::success(isStoredRecordReadable(stmt.columnBytes(0)));
     });
+}
+
+DbResult<QString> DatabaseHelper::checkIntegritySync()
+{
+    using Result = DbResult<QString>;
+    return guarded<Result>([&]() -> Result {
+        const QString path = QDir(AppConfig::dataDirectory()).filePath(fileName());
+        if (!QFileInfo::exists(path))
+            return Result::success(QString());
+        // A connection of its own: the worker's statements (saves) do not wait behind the check.
+        SqliteConnection check;
+        if (check.open(path, false) != SQLITE_OK)
+            return Result::failure(check.lastError());
+        const std::chrono::milliseconds timeout = [this] {
+            QMutexLocker lock(&_mutex);
+            return _busyTimeout;
+        }();
+        sqlite3_busy_timeout(check.handle(), int(timeout.count()));
+        int rc = SQLITE_OK;
+        SqliteStatement stmt = check.prepare("PRAGMA integrity_check(5)", &rc);
+        if (!stmt.isValid())
+            return isCorruptionCode(rc) ? Result::success(check.lastError())
+                                        : Result::failure(check.lastError());
+        QStringList findings;
+        while ((rc = stmt.step()) == SQLITE_ROW)
+            findings << stmt.columnText(0);
+        if (rc != SQLITE_DONE) {
+            if (!isCorruptionCode(rc))
+                return Result::failure(check.lastError());
+            findings << check.lastError();
+        }
+        if (findings == QStringList { QStringLiteral("ok") })
+            return Result::success(QString());
+        return Result::success(findings.join(QStringLiteral("; ")));
+    });
+}
+
+QFuture<DbResult<QString>> DatabaseHelper::checkIntegrity()
+{
+    return QtConcurrent::run([this] { return checkIntegritySync(); });
 }
 
 QFuture<DbResult<QList<PatientRow>>> DatabaseHelper::getAllPatients()

@@ -92,6 +92,11 @@ public:
         });
     }
 
+    // The whole file checked on a connection of its own, off the worker: an empty text when sound,
+    // else what SQLite found. A missing file is sound.
+    QFuture<DbResult<QString>> checkIntegrity();
+    DbResult<QString> checkIntegritySync();
+
     // The same operations, blocking the calling thread (tests, benches, command line).
     DbResult<QList<PatientRow>> getAllPatientsSync();
     DbResult<qint64> insertPatientSync(

@@ -42,6 +42,13 @@ int SqliteStatement::step()
     return sqlite3_step(_stmt);
 }
 
+int SqliteStatement::reset()
+{
+    const int rc = sqlite3_reset(_stmt);
+    sqlite3_clear_bindings(_stmt);
+    return rc;
+}
+
 qint64 SqliteStatement::columnInt64(int column) const
 {
     return sqlite3_column_int64(_stmt, column);

@@ -39,6 +39,8 @@ public:
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
+    // Back to before the first step, bindings cleared, for another run of the same statement.
+    int reset();
 
     qint64 columnInt64(int column) const;
     bool columnIsNull(int column) const;

@@ -17,8 +17,7 @@ DatabaseHelper &db()
 }
 
 // The home list's query, as the storage runs it.
-constexpr char kNewestFirst[]
-    = "SELECT id, name, data_json, created_at FROM patients ORDER BY created_at DESC";
+constexpr char kNewestFirst[] = "SELECT id, name, created_at FROM patients ORDER BY created_at DESC";
 
 QStringList queryPlan(RawDb &raw)
 {
