@@ -89,15 +89,27 @@ Column {
                         FocusRing { radius: 6; outset: 0 }
                     }
                     Button {
+                        id: restoreButton
                         objectName: "draftRestoreButton"
                         visible: card.readable
                         text: "Przywróć"
                         font.capitalization: Font.MixedCase
-                        Material.background: Theme.tertiary
-                        Material.foreground: Theme.onTertiary
+                        background: Rectangle {
+                            implicitWidth: 88
+                            implicitHeight: 40
+                            radius: 20
+                            color: restoreButton.down ? Qt.darker(Theme.tertiary, 1.15) : Theme.tertiary
+                        }
+                        contentItem: Text {
+                            text: restoreButton.text
+                            font: restoreButton.font
+                            color: Theme.onTertiary
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                        }
                         Accessible.name: "Przywróć szkic: " + card.modelData.title
                         onClicked: prompt.restoreRequested(card.modelData)
-                        FocusRing { radius: 6; outset: 0 }
+                        FocusRing { radius: 22 }
                     }
                 }
             }

@@ -26,9 +26,8 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     title: "Diagnoza zmieniona po utworzeniu szkicu"
 
-    Label {
+    contentItem: Label {
         objectName: "draftRestoreText"
-        width: Math.max(0, dialog.width - dialog.leftPadding - dialog.rightPadding)
         wrapMode: Text.Wrap
         text: "Zapisana diagnoza" + (dialog.draft ? " „" + dialog.draft.title + "”" : "")
               + " została zmieniona lub usunięta po utworzeniu szkicu. Przywrócony szkic zostanie "
@@ -59,17 +58,30 @@ Dialog {
                 FocusRing { radius: 6; outset: 0 }
             }
             Button {
+                id: confirmButton
                 objectName: "draftRestoreConfirm"
                 text: "Przywróć"
                 font.capitalization: Font.MixedCase
-                Material.background: Theme.primary
-                Material.foreground: Theme.onPrimary
+                font.bold: true
+                background: Rectangle {
+                    implicitWidth: 96
+                    implicitHeight: 40
+                    radius: 20
+                    color: confirmButton.down ? Qt.darker(Theme.primary, 1.15) : Theme.primary
+                }
+                contentItem: Text {
+                    text: confirmButton.text
+                    font: confirmButton.font
+                    color: Theme.onPrimary
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: {
                     const entry = dialog.draft
                     dialog.close()
                     dialog.confirmed(entry)
                 }
-                FocusRing { radius: 6; outset: 0 }
+                FocusRing { radius: 22 }
             }
         }
     }
