@@ -2,6 +2,7 @@
 // same run: switching to "2. Terapia Zajęciowa" to its first frame (goal 50 ms), a move of the
 // frustration-tolerance slider to the next frame (16 ms) and opening a compendium sheet to its
 // first frame (100 ms).
+#include "bench_window.h"
 #include "startup.h"
 
 #include <benchmark/benchmark.h>
@@ -28,98 +29,17 @@ Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
 namespace {
 
-std::map<std::string, std::vector<double>> &samples()
+using namespace korvena::bench;
+
+void BM_MinimalWindowOpen(benchmark::State &state)
 {
-    static std::map<std::string, std::vector<double>> all;
-    return all;
+    minimalWindowOpen(state);
 }
 
-void record(benchmark::State &state, const std::string &name, qint64 nsecs)
+void BM_MinimalWindowChange(benchmark::State &state)
 {
-    state.SetIterationTime(nsecs / 1e9);
-    samples()[name].push_back(nsecs / 1e6);
+    minimalWindowChange(state);
 }
-
-QQmlEngine *engine()
-{
-    static QQmlEngine *e = [] {
-        auto *created = new QQmlEngine;
-        created->addImportPath(QStringLiteral("qrc:/"));
-        return created;
-    }();
-    return e;
-}
-
-QQuickWindow *window()
-{
-    static QQuickWindow *w = [] {
-        auto *created = new QQuickWindow;
-        created->resize(1280, 820);
-        created->show();
-        return created;
-    }();
-    return w;
-}
-
-bool waitFrame()
-{
-    QEventLoop loop;
-    bool swapped = false;
-    auto c = QObject::connect(window(), &QQuickWindow::frameSwapped, &loop, [&] {
-        swapped = true;
-        loop.quit();
-    });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-    window()->update();
-    loop.exec();
-    QObject::disconnect(c);
-    return swapped;
-}
-
-// Runs the event loop until `done` holds or five seconds pass.
-template <typename Done> bool waitUntil(Done done)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > 5000)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-QQuickItem *create(QQmlComponent &component)
-{
-    auto *item = qobject_cast<QQuickItem *>(component.create());
-    if (!item) {
-        qWarning("%s", qPrintable(component.errorString()));
-        return nullptr;
-    }
-    item->setParentItem(window()->contentItem());
-    item->setSize(window()->size());
-    return item;
-}
-
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    const auto kids = item->childItems();
-    for (QQuickItem *child : kids) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-const char *kMinimal = "import QtQuick\nimport QtQuick.Controls\n"
-                       "Rectangle { color: 'white'; property int n: 0\n"
-                       "  Column { Label { text: 'Korvena ' + n } Button { text: 'OK' } } }";
 
 constexpr int kPage = 2;
 
@@ -146,46 +66,6 @@ std::unique_ptr<QQuickItem> openPageTwo(benchmark::State &state)
     body->setProperty("expanded", true);
     waitFrame();
     return form;
-}
-
-void BM_MinimalWindowOpen(benchmark::State &state)
-{
-    QQmlComponent component(engine());
-    component.setData(kMinimal, QUrl::fromLocalFile(QStringLiteral(KORVENA_BENCH_DIR "/minimal.qml")));
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        std::unique_ptr<QQuickItem> item(create(component));
-        if (!item || !waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, "minimalOpen", t.nsecsElapsed());
-        item.reset();
-        waitFrame();
-    }
-}
-
-void BM_MinimalWindowChange(benchmark::State &state)
-{
-    QQmlComponent component(engine());
-    component.setData(kMinimal, QUrl::fromLocalFile(QStringLiteral(KORVENA_BENCH_DIR "/minimal.qml")));
-    std::unique_ptr<QQuickItem> item(create(component));
-    if (!item || !waitFrame()) {
-        state.SkipWithError("no item");
-        return;
-    }
-    int i = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        item->setProperty("n", ++i);
-        if (!waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, "minimalChange", t.nsecsElapsed());
-    }
 }
 
 // From leaving "3. Fizjoterapia" to the first frame of page 2.
@@ -273,15 +153,6 @@ void BM_CompendiumOpen(benchmark::State &state)
         }
         waitFrame();
     }
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 void printTable()
