@@ -111,6 +111,23 @@ Page {
         deleteDialog.ask(id, name)
     }
 
+    // The child's visits side by side.
+    function compareVisits(row) {
+    }
+
+    // Everything stored of the child in one file.
+    function exportChild(row) {
+    }
+
+    function startBackup() {
+    }
+
+    function startRestore() {
+    }
+
+    function signOut() {
+    }
+
     Component.onCompleted: {
         patients.refreshPatients()
         draftList.refresh()
@@ -176,6 +193,9 @@ Page {
         z: 2
         scrollOffset: list.contentY - list.originY
         onHandbookRequested: page.openHandbook()
+        onBackupRequested: page.startBackup()
+        onRestoreRequested: page.startRestore()
+        onSignOutRequested: page.signOut()
     }
 
     function moveEntryFocus(index, forward) {
@@ -293,6 +313,8 @@ Page {
             onPrintRequested: page.printEntry(index)
             onEditRequested: page.editEntry(index)
             onDeleteRequested: page.deletePatient(patientId, name)
+            onCompareRequested: page.compareVisits(index)
+            onExportRequested: page.exportChild(index)
             onTabbedPast: (forward) => page.moveEntryFocus(index, forward)
         }
 

@@ -330,5 +330,41 @@ Item {
             wait(200)
             compare(page.patients.count, 0)
         }
+
+        // The menus' items by the exact texts, each raising its own request.
+        function test_menus_raise_their_requests_data() {
+            return [
+                { tag: "compare", menuButton: "entryMenuButtonInEntry", item: "compareVisitsItem",
+                  text: "Porównaj wizyty", signal: "compareRequested" },
+                { tag: "export", menuButton: "entryMenuButtonInEntry", item: "exportDataItem",
+                  text: "Eksportuj dane", signal: "exportRequested" },
+                { tag: "backup", menuButton: "homeMenuButton", item: "backupItem",
+                  text: "Kopia zapasowa", signal: "backupRequested" },
+                { tag: "restore", menuButton: "homeMenuButton", item: "restoreItem",
+                  text: "Przywróć z kopii", signal: "restoreRequested" },
+                { tag: "sign out", menuButton: "homeMenuButton", item: "signOutItem",
+                  text: "Wyloguj", signal: "signOutRequested" },
+            ]
+        }
+        function test_menus_raise_their_requests(data) {
+            seedFive()
+            openPage()
+            waitForList()
+            const inEntry = data.menuButton === "entryMenuButtonInEntry"
+            const owner = inEntry ? entry(0) : findByName(page, "homeHeaderBar")
+            const spy = createTemporaryObject(spyComponent, root, { target: owner, signalName: data.signal })
+            mouseClick(findByName(owner, inEntry ? "entryMoreButton" : data.menuButton))
+            let item = null
+            tryVerify(() => (item = findByName(page.Overlay.overlay, data.item)) !== null && item.visible)
+            compare(item.text, data.text)
+            waitForRendering(item)
+            mouseClick(item)
+            compare(spy.count, 1)
+        }
+
+        Component {
+            id: spyComponent
+            SignalSpy {}
+        }
     }
 }

@@ -19,6 +19,9 @@ Item {
                                                                 / (expandedHeight - collapsedHeight)))
 
     signal handbookRequested()
+    signal backupRequested()
+    signal restoreRequested()
+    signal signOutRequested()
 
     height: Math.max(collapsedHeight, expandedHeight - scrollOffset)
     clip: true
@@ -63,8 +66,8 @@ Item {
     Button {
         id: handbookButton
         objectName: "handbookButton"
-        anchors.right: parent.right
-        anchors.rightMargin: 16
+        anchors.right: menuButton.left
+        anchors.rightMargin: 8
         // Moves up with the collapsing background and fades out before it is covered.
         y: 48 - (bar.expandedHeight - Math.min(bar.height, bar.expandedHeight)) / 2
         opacity: Math.max(0, (bar.expansion - 0.4) / 0.6)
@@ -121,5 +124,48 @@ Item {
         font.pixelSize: Theme.titleLarge.pixelSize
         font.weight: Font.Bold
         color: "#FFFFFF"
+    }
+
+    // Stays in the collapsed bar: what concerns the whole data folder and the session.
+    ToolButton {
+        id: menuButton
+        objectName: "homeMenuButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        y: Math.max(4, 48 - (bar.expandedHeight - Math.min(bar.height, bar.expandedHeight)) / 2)
+        implicitWidth: 48
+        implicitHeight: 48
+        contentItem: Icon {
+            name: "more_vert"
+            color: "#FFFFFF"
+        }
+        ToolTip.visible: hovered
+        ToolTip.delay: 500
+        ToolTip.text: "Więcej"
+        Accessible.name: "Więcej"
+        onClicked: homeMenu.open()
+        FocusRing { radius: 24; outset: 0; border.color: "#FFFFFF" }
+
+        Menu {
+            id: homeMenu
+            objectName: "homeMenu"
+            y: menuButton.height
+            MenuItem {
+                objectName: "backupItem"
+                text: "Kopia zapasowa"
+                onTriggered: bar.backupRequested()
+            }
+            MenuItem {
+                objectName: "restoreItem"
+                text: "Przywróć z kopii"
+                onTriggered: bar.restoreRequested()
+            }
+            MenuSeparator {}
+            MenuItem {
+                objectName: "signOutItem"
+                text: "Wyloguj"
+                onTriggered: bar.signOutRequested()
+            }
+        }
     }
 }

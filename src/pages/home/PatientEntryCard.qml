@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Korvena
 
-// One diagnosis on the home page: initial, name, age and time stamp, print / edit / delete.
-// Tapping the line opens the diagnosis like the edit button.
+// One diagnosis on the home page: initial, name, age and time stamp, print / edit / delete, and a
+// menu with what is done with all of the child's visits. Tapping the line opens the diagnosis like
+// the edit button.
 Item {
     id: entry
 
@@ -18,12 +19,14 @@ Item {
     signal printRequested()
     signal editRequested()
     signal deleteRequested()
+    signal compareRequested()
+    signal exportRequested()
     // Tab past the last button or Shift+Tab before the first: the list moves the focus on, since
     // the next entry may not exist yet (entries are made as they scroll in).
     signal tabbedPast(bool forward)
 
     function focusControl(last) {
-        (last ? deleteButton : printButton).forceActiveFocus(Qt.TabFocusReason)
+        (last ? moreButton : printButton).forceActiveFocus(Qt.TabFocusReason)
     }
 
     implicitHeight: card.height + 12
@@ -145,11 +148,34 @@ Item {
                 EntryIconButton {
                     id: deleteButton
                     objectName: "deleteButton"
-                    Keys.onTabPressed: entry.tabbedPast(true)
                     iconName: "delete_outline"
                     iconColor: "#FF5252"
                     tip: "Usuń"
                     onClicked: entry.deleteRequested()
+                }
+                EntryIconButton {
+                    id: moreButton
+                    objectName: "entryMoreButton"
+                    Keys.onTabPressed: entry.tabbedPast(true)
+                    iconName: "more_vert"
+                    tip: "Więcej"
+                    onClicked: entryMenu.open()
+
+                    Menu {
+                        id: entryMenu
+                        objectName: "entryMenu"
+                        y: moreButton.height
+                        MenuItem {
+                            objectName: "compareVisitsItem"
+                            text: "Porównaj wizyty"
+                            onTriggered: entry.compareRequested()
+                        }
+                        MenuItem {
+                            objectName: "exportDataItem"
+                            text: "Eksportuj dane"
+                            onTriggered: entry.exportRequested()
+                        }
+                    }
                 }
             }
         }
