@@ -283,7 +283,8 @@ void SummaryController::zapiszWBazie()
                 if (result.status == DbStatus::Unreadable) {
                     // The stored row could not be read: keep it for the right key, save a new one.
                     insertAsNew(std::move(record),
-                        QStringLiteral("Zapisanej diagnozy nie udało się odczytać, więc nie została "
+                        QStringLiteral("Zapisanej diagnozy nie udało się odczytać (została zmieniona "
+                                       "lub uszkodzona albo zapisana innym kluczem), więc nie została "
                                        "nadpisana: zapisano ją jako nową diagnozę w bazie!"));
                 } else if (!result.ok()) {
                     failSave(result.error);

@@ -50,14 +50,20 @@ int readUserVersion(SqliteConnection &db, int *rc)
     return int(stmt.columnInt64(0));
 }
 
+// What a record's ciphertext is bound to: its row. A record copied into another row does not open there.
+QByteArray recordBinding(qint64 id)
+{
+    return QByteArrayLiteral("patients.data_json:") + QByteArray::number(id);
+}
+
 // A stored record is readable when it is JSON as stored (an unencrypted row) or after decryption.
-bool isStoredRecordReadable(QByteArrayView stored)
+bool isStoredRecordReadable(QByteArrayView stored, qint64 id)
 {
     const auto accepts = [](QByteArrayView utf8) { return nlohmann::json::accept(utf8.begin(), utf8.end()); };
     if (accepts(stored))
         return true;
     try {
-        return accepts(EncryptionHelper::decryptStored(stored).toUtf8());
+        return accepts(EncryptionHelper::decryptStored(stored, recordBinding(id)).toUtf8());
     } catch (...) {
         return false;
     }
@@ -76,10 +82,10 @@ template <typename Result, typename Fn> Result guarded(Fn &&fn)
 }
 
 // The columns id, name, data_json, created_at of the current row; data_json decrypted.
-QString decryptColumn(SqliteStatement &stmt, int column)
+QString decryptColumn(SqliteStatement &stmt, int column, qint64 id)
 {
     try {
-        return EncryptionHelper::decryptStored(stmt.columnBytes(column));
+        return EncryptionHelper::decryptStored(stmt.columnBytes(column), recordBinding(id));
     } catch (...) {
         return QStringLiteral("{}");
     }
@@ -89,7 +95,7 @@ void readRow(SqliteStatement &stmt, PatientRow &row)
 {
     row.id = stmt.columnInt64(0);
     row.name = stmt.columnText(1);
-    row.dataJson = decryptColumn(stmt, 2);
+    row.dataJson = decryptColumn(stmt, 2, row.id);
     row.createdAt = stmt.columnText(3);
 }
 
@@ -126,8 +132,9 @@ DatabaseHelper::~DatabaseHelper()
 
 QString DatabaseHelper::unreadableRecordError()
 {
-    return QStringLiteral("zapisanej diagnozy nie da się odczytać (sprawdź klucz rekordów), "
-                          "więc nie została nadpisana; zapisz ją jako nową diagnozę");
+    return QStringLiteral("zapisanej diagnozy nie da się odczytać: została zmieniona lub uszkodzona "
+                          "albo zapisana innym kluczem rekordów (sprawdź klucz), więc nie została "
+                          "nadpisana; zapisz ją jako nową diagnozę");
 }
 
 QString DatabaseHelper::formatTimestamp(std::chrono::system_clock::time_point time)
@@ -330,7 +337,7 @@ DbResult<int> DatabaseHelper::forEachPatientSync(const std::function<void(Patien
             record.bind(1, row.id);
             const int recordRc = record.step();
             if (recordRc == SQLITE_ROW)
-                row.dataJson = decryptColumn(record, 0);
+                row.dataJson = decryptColumn(record, 0, row.id);
             else if (isCorruptionCode(recordRc))
                 row.dataJson.clear(); // not JSON: shown as unreadable
             else
@@ -374,7 +381,6 @@ DbResult<qint64> DatabaseHelper::insertPatientSync(
 {
     using Result = DbResult<qint64>;
     return guarded<Result>([&]() -> Result {
-        const QString encrypted = EncryptionHelper::encryptData(dataJson);
         QMutexLocker lock(&_mutex);
         QString error;
         SqliteConnection *db = database(&error);
@@ -384,16 +390,24 @@ DbResult<qint64> DatabaseHelper::insertPatientSync(
         SqliteTransaction tx(*db);
         if (tx.beginResult() != SQLITE_OK)
             return Result::failure(db->lastError());
+        // The record is bound to its row id, which exists only once the row does: the row is inserted
+        // empty and filled in the same transaction, so no reader ever sees it empty.
         SqliteStatement stmt
-            = db->prepare("INSERT INTO patients (name, data_json, created_at) VALUES (?1, ?2, ?3)");
+            = db->prepare("INSERT INTO patients (name, data_json, created_at) VALUES (?1, '', ?2)");
         if (!stmt.isValid())
             return Result::failure(db->lastError());
         stmt.bind(1, name);
-        stmt.bind(2, encrypted);
-        stmt.bind(3, createdAt);
+        stmt.bind(2, createdAt);
         if (stmt.step() != SQLITE_DONE)
             return Result::failure(db->lastError());
         const qint64 id = db->lastInsertRowId();
+        SqliteStatement fill = db->prepare("UPDATE patients SET data_json = ?1 WHERE id = ?2");
+        if (!fill.isValid())
+            return Result::failure(db->lastError());
+        fill.bind(1, EncryptionHelper::encryptData(dataJson, recordBinding(id)));
+        fill.bind(2, id);
+        if (fill.step() != SQLITE_DONE || db->changes() != 1)
+            return Result::failure(db->lastError());
         if (!removeDraftIn(*db, draftKey))
             return Result::failure(db->lastError());
         if (tx.commit() != SQLITE_OK)
@@ -407,7 +421,7 @@ DbResult<int> DatabaseHelper::updatePatientSync(
 {
     using Result = DbResult<int>;
     return guarded<Result>([&]() -> Result {
-        const QString encrypted = EncryptionHelper::encryptData(dataJson);
+        const QString encrypted = EncryptionHelper::encryptData(dataJson, recordBinding(id));
         QMutexLocker lock(&_mutex);
         QString error;
         SqliteConnection *db = database(&error);
@@ -428,7 +442,7 @@ DbResult<int> DatabaseHelper::updatePatientSync(
                 return Result::success(0);
             if (rc != SQLITE_ROW)
                 return Result::failure(db->lastError());
-            if (!isStoredRecordReadable(current.columnBytes(0)))
+            if (!isStoredRecordReadable(current.columnBytes(0), id))
                 return Result::failure(unreadableRecordError(), DbStatus::Unreadable);
         }
         SqliteStatement stmt
@@ -493,7 +507,7 @@ DbResult<bool> DatabaseHelper::isRowReadableSync(qint64 id)
             return Result::success(false);
         if (rc != SQLITE_ROW)
             return Result::failure(db->lastError());
-        return Result::success(isStoredRecordReadable(stmt.columnBytes(0)));
+        return Result::success(isStoredRecordReadable(stmt.columnBytes(0), id));
     });
 }
 

@@ -28,6 +28,10 @@ namespace {
 constexpr int kKeySize = 32;
 constexpr int kIvSize = 16;
 constexpr int kBlockSize = 16;
+constexpr int kNonceSize = 12; // GCM's own size: no hashing of a longer IV
+constexpr int kTagSize = 16;
+constexpr char kAuthenticatedPrefix[] = "v2:";
+constexpr qsizetype kPrefixSize = sizeof kAuthenticatedPrefix - 1;
 
 const QString kEncryptPrefix = QStringLiteral("Błąd szyfrowania: ");
 const QString kDecryptPrefix
@@ -190,11 +194,12 @@ QString loadOrCreateKeyFile(const QString &path, QString *error)
 
 struct EncryptionHelper::KeyState {
     QByteArray key; // 32 bytes when usable
-    std::unique_ptr<EVP_CIPHER, CipherDeleter> cipher;
+    std::unique_ptr<EVP_CIPHER, CipherDeleter> cipher; // AES-256-CTR: reads the older form only
+    std::unique_ptr<EVP_CIPHER, CipherDeleter> gcm; // writes, and reads the authenticated form
     QString error; // why the cipher cannot be set up; never contains the key
     QString warning;
 
-    bool usable() const { return cipher && key.size() == kKeySize; }
+    bool usable() const { return cipher && gcm && key.size() == kKeySize; }
 };
 
 namespace {
@@ -245,6 +250,11 @@ std::shared_ptr<const EncryptionHelper::KeyState> EncryptionHelper::keyState()
                 state->error = openSslError("AES-256-CTR");
                 state->warning = QStringLiteral("Szyfr AES-256-CTR jest niedostępny: %1").arg(unencrypted);
             }
+            state->gcm.reset(EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr));
+            if (!state->gcm && state->error.isEmpty()) {
+                state->error = openSslError("AES-256-GCM");
+                state->warning = QStringLiteral("Szyfr AES-256-GCM jest niedostępny: %1").arg(unencrypted);
+            }
         }
     }
     cachedKeyState = state;
@@ -267,7 +277,36 @@ QString EncryptionHelper::configurationWarning()
     return keyState()->warning;
 }
 
-QString EncryptionHelper::encryptData(const QString &text)
+QByteArrayView EncryptionHelper::authenticatedPrefix()
+{
+    return QByteArrayView(kAuthenticatedPrefix, kPrefixSize);
+}
+
+bool EncryptionHelper::isAuthenticatedForm(QByteArrayView stored)
+{
+    return stored.startsWith(authenticatedPrefix());
+}
+
+namespace {
+
+// The prefix is authenticated too, so the version cannot be swapped under a text.
+bool addAssociatedData(EVP_CIPHER_CTX *ctx, QByteArrayView associatedData, bool encrypting)
+{
+    const auto update = encrypting ? EVP_EncryptUpdate : EVP_DecryptUpdate;
+    int ignored = 0;
+    if (update(ctx, nullptr, &ignored, reinterpret_cast<const unsigned char *>(kAuthenticatedPrefix),
+            int(kPrefixSize))
+        != 1)
+        return false;
+    return associatedData.isEmpty()
+        || update(ctx, nullptr, &ignored, reinterpret_cast<const unsigned char *>(associatedData.data()),
+               int(associatedData.size()))
+        == 1;
+}
+
+} // namespace
+
+QString EncryptionHelper::encryptData(const QString &text, QByteArrayView associatedData)
 {
     const auto state = keyState();
     if (!state->usable()) {
@@ -275,39 +314,86 @@ QString EncryptionHelper::encryptData(const QString &text)
         return text;
     }
     const QByteArray plain = text.toUtf8();
-    const int padding = kBlockSize - plain.size() % kBlockSize;
-    QByteArray out(kIvSize + plain.size() + padding, Qt::Uninitialized);
-    auto *iv = reinterpret_cast<unsigned char *>(out.data());
-    unsigned char *cipherText = iv + kIvSize;
-    unsigned char pad[kBlockSize];
-    memset(pad, padding, sizeof pad);
+    QByteArray sealed(kNonceSize + plain.size() + kTagSize, Qt::Uninitialized);
+    auto *nonce = reinterpret_cast<unsigned char *>(sealed.data());
+    unsigned char *cipherText = nonce + kNonceSize;
 
     EVP_CIPHER_CTX *ctx = threadCipherContext();
     const auto *key = reinterpret_cast<const unsigned char *>(state->key.constData());
     int written = 0;
-    int padWritten = 0;
     int finalWritten = 0;
-    if (!ctx || RAND_bytes(iv, kIvSize) != 1
-        || EVP_EncryptInit_ex2(ctx, state->cipher.get(), key, iv, nullptr) != 1
+    // A random 96-bit nonce per record: far below the 2^32 encryptions one key may take.
+    if (!ctx || RAND_bytes(nonce, kNonceSize) != 1
+        || EVP_EncryptInit_ex2(ctx, state->gcm.get(), key, nonce, nullptr) != 1
+        || !addAssociatedData(ctx, associatedData, true)
         || EVP_EncryptUpdate(ctx, cipherText, &written,
-               reinterpret_cast<const unsigned char *>(plain.constData()), plain.size())
+               reinterpret_cast<const unsigned char *>(plain.constData()), int(plain.size()))
             != 1
-        || EVP_EncryptUpdate(ctx, cipherText + written, &padWritten, pad, padding) != 1
-        || EVP_EncryptFinal_ex(ctx, cipherText + written + padWritten, &finalWritten) != 1
-        || written + padWritten + finalWritten != plain.size() + padding) {
-        qCDebug(lcStorage).noquote() << kEncryptPrefix + openSslError("AES-256-CTR");
+        || EVP_EncryptFinal_ex(ctx, cipherText + written, &finalWritten) != 1
+        || written + finalWritten != plain.size()
+        || EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, cipherText + plain.size()) != 1) {
+        qCDebug(lcStorage).noquote() << kEncryptPrefix + openSslError("AES-256-GCM");
         return text;
     }
-    return QString::fromLatin1(out.toBase64());
+    return QString::fromLatin1(QByteArray(kAuthenticatedPrefix) + sealed.toBase64());
 }
 
-std::optional<QByteArray> EncryptionHelper::decryptBytes(QByteArrayView base64, QString *error)
+namespace {
+
+std::optional<QByteArray> openAuthenticated(EVP_CIPHER_CTX *ctx, const EVP_CIPHER *gcm,
+    const unsigned char *key, QByteArrayView base64, QByteArrayView associatedData, QString *error)
+{
+    auto decoded = decodeBase64(base64);
+    if (!decoded) {
+        *error = QStringLiteral("zapis został zmieniony lub uszkodzony (po prefiksie nie ma Base64)");
+        return std::nullopt;
+    }
+    QByteArray &bytes = *decoded;
+    const qsizetype cipherSize = bytes.size() - kNonceSize - kTagSize;
+    if (cipherSize < 0) {
+        *error = QStringLiteral("zapis został zmieniony lub uszkodzony (za krótki: %1 bajtów)")
+                     .arg(bytes.size());
+        return std::nullopt;
+    }
+    auto *nonce = reinterpret_cast<unsigned char *>(bytes.data());
+    unsigned char *data = nonce + kNonceSize;
+    int written = 0;
+    int finalWritten = 0;
+    if (!ctx || EVP_DecryptInit_ex2(ctx, gcm, key, nonce, nullptr) != 1
+        || !addAssociatedData(ctx, associatedData, false)
+        || EVP_DecryptUpdate(ctx, data, &written, data, int(cipherSize)) != 1
+        || EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, data + cipherSize) != 1) {
+        *error = openSslError("AES-256-GCM");
+        return std::nullopt;
+    }
+    if (EVP_DecryptFinal_ex(ctx, data + written, &finalWritten) != 1) {
+        ERR_clear_error();
+        *error = QStringLiteral("zapis został zmieniony lub uszkodzony albo zaszyfrowany innym kluczem "
+                                "(niezgodny znacznik uwierzytelniający)");
+        return std::nullopt;
+    }
+    bytes.truncate(kNonceSize + cipherSize);
+    bytes.remove(0, kNonceSize);
+    return std::move(bytes);
+}
+
+} // namespace
+
+std::optional<QByteArray> EncryptionHelper::decryptBytes(
+    QByteArrayView stored, QByteArrayView associatedData, QString *error)
 {
     const auto state = keyState();
     if (!state->usable()) {
         *error = state->error;
         return std::nullopt;
     }
+    const auto *key = reinterpret_cast<const unsigned char *>(state->key.constData());
+    if (isAuthenticatedForm(stored))
+        return openAuthenticated(
+            threadCipherContext(), state->gcm.get(), key, stored.sliced(kPrefixSize), associatedData, error);
+
+    // The older form: Base64(IV || AES-256-CTR(PKCS7(text))), bound to nothing.
+    const QByteArrayView base64 = stored;
     auto decoded = decodeBase64(base64);
     if (!decoded) {
         *error = QStringLiteral("tekst nie jest w formacie Base64");
@@ -322,7 +408,6 @@ std::optional<QByteArray> EncryptionHelper::decryptBytes(QByteArrayView base64, 
     auto *iv = reinterpret_cast<unsigned char *>(bytes.data());
     unsigned char *data = iv + kIvSize;
     EVP_CIPHER_CTX *ctx = threadCipherContext();
-    const auto *key = reinterpret_cast<const unsigned char *>(state->key.constData());
     int written = 0;
     int finalWritten = 0;
     // Counter mode allows decrypting in place.
@@ -346,20 +431,20 @@ std::optional<QByteArray> EncryptionHelper::decryptBytes(QByteArrayView base64, 
     return std::move(bytes);
 }
 
-QString EncryptionHelper::decryptStored(QByteArrayView storedUtf8)
+QString EncryptionHelper::decryptStored(QByteArrayView storedUtf8, QByteArrayView associatedData)
 {
     QString error;
-    if (const auto plain = decryptBytes(storedUtf8, &error))
+    if (const auto plain = decryptBytes(storedUtf8, associatedData, &error))
         return QString::fromUtf8(*plain); // malformed UTF-8 becomes U+FFFD
     qCDebug(lcStorage).noquote() << kDecryptPrefix + error;
     return QString::fromUtf8(storedUtf8.data(), storedUtf8.size());
 }
 
-QString EncryptionHelper::decryptData(const QString &text)
+QString EncryptionHelper::decryptData(const QString &text, QByteArrayView associatedData)
 {
     QString error;
     const QByteArray stored = text.toUtf8();
-    if (const auto plain = decryptBytes(stored, &error))
+    if (const auto plain = decryptBytes(stored, associatedData, &error))
         return QString::fromUtf8(*plain);
     qCDebug(lcStorage).noquote() << kDecryptPrefix + error;
     return text;

@@ -9,18 +9,26 @@
 
 namespace korvena {
 
-// AES-256-CTR with PKCS7 padding over the record's UTF-8 JSON text.
-// Stored form: Base64 (no line breaks) of a fresh 16-byte IV followed by the ciphertext,
-// so every record carries what a later run needs to open it.
+// Records are written with AES-256-GCM over their UTF-8 JSON text. Stored form:
+//   "v2:" + Base64(12-byte random nonce || ciphertext || 16-byte tag)
+// The associated data (what the text belongs to, e.g. its row) is authenticated but not stored,
+// so a text copied elsewhere does not open there, and any changed bit fails the tag.
+// The ":" is outside the Base64 alphabet, so the prefix never starts an older text, which is
+// Base64(16-byte IV || AES-256-CTR(PKCS7(text))) and is still read (without associated data).
 // Neither operation ever fails a caller: on any problem the input comes back unchanged
 // and one line with the Polish prefix goes to the debug output.
 class EncryptionHelper {
 public:
-    static QString encryptData(const QString &text);
-    static QString decryptData(const QString &text);
+    static QString encryptData(const QString &text, QByteArrayView associatedData = {});
+    static QString decryptData(const QString &text, QByteArrayView associatedData = {});
 
     // decryptData on the stored text's UTF-8 bytes, straight from the database column.
-    static QString decryptStored(QByteArrayView storedUtf8);
+    static QString decryptStored(QByteArrayView storedUtf8, QByteArrayView associatedData = {});
+
+    // The prefix of the authenticated form ("v2:").
+    static QByteArrayView authenticatedPrefix();
+    // True when the text is in the authenticated form (not whether it opens).
+    static bool isAuthenticatedForm(QByteArrayView stored);
 
     // Empty when the record key is usable; otherwise one line for qWarning at start-up.
     static QString configurationWarning();
@@ -35,7 +43,8 @@ public:
 
 private:
     static std::shared_ptr<const KeyState> keyState();
-    static std::optional<QByteArray> decryptBytes(QByteArrayView base64, QString *error);
+    static std::optional<QByteArray> decryptBytes(
+        QByteArrayView stored, QByteArrayView associatedData, QString *error);
 };
 
 } // namespace korvena

@@ -204,8 +204,8 @@ TEST_P(SummaryUpdateTest, UpdatesOrSavesAsNew)
 INSTANTIATE_TEST_SUITE_P(Rows, SummaryUpdateTest,
     testing::Values(UpdateRow { "readable", "", 1, "Zaktualizowano diagnozę w bazie!" },
         UpdateRow { "unreadable", "UPDATE patients SET data_json = 'zepsute' WHERE id = 1", 2,
-            "Zapisanej diagnozy nie udało się odczytać, więc nie została nadpisana: zapisano ją jako nową "
-            "diagnozę w bazie!" },
+            "Zapisanej diagnozy nie udało się odczytać (została zmieniona lub uszkodzona albo zapisana "
+            "innym kluczem), więc nie została nadpisana: zapisano ją jako nową diagnozę w bazie!" },
         UpdateRow { "rowGone", "DELETE FROM patients WHERE id = 1", 1,
             "Diagnozy nie było już w bazie: zapisano ją jako nową diagnozę!" }),
     [](const auto &info) { return std::string(info.param.label); });

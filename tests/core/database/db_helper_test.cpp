@@ -85,9 +85,13 @@ TEST_F(StorageTest, UpdateMovesTheRowToTheTopAndRowsCarryDecryptedRecords)
 
     // What lies on disk is the stored form, not the child's record.
     RawDb raw(databasePath());
-    for (const QString &stored : raw.column("SELECT data_json FROM patients")) {
-        EXPECT_FALSE(stored.contains(QStringLiteral("Napięcie")));
-        EXPECT_TRUE(openSslDecrypt(kTestKey, stored).has_value());
+    const QStringList ids = raw.column("SELECT id FROM patients ORDER BY id");
+    const QStringList stored = raw.column("SELECT data_json FROM patients ORDER BY id");
+    ASSERT_EQ(stored.size(), 2);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        EXPECT_FALSE(stored[i].contains(QStringLiteral("Napięcie")));
+        EXPECT_TRUE(
+            openSslOpenAuthenticated(kTestKey, stored[i], rowBinding(ids[i].toLongLong())).has_value());
     }
 }
 

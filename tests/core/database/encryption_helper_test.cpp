@@ -26,24 +26,27 @@ struct RoundTripCase {
 
 class EncryptionRoundTrip : public StorageTest, public ::testing::WithParamInterface<RoundTripCase> { };
 
-TEST_P(EncryptionRoundTrip, DecryptsToTheSameTextAndStoresIvPlusPaddedCiphertext)
+TEST_P(EncryptionRoundTrip, DecryptsToTheSameTextAndStoresPrefixNonceCiphertextAndTag)
 {
     const QString text = GetParam().text;
-    const QString stored = EncryptionHelper::encryptData(text);
-    EXPECT_NE(stored, text);
-    EXPECT_EQ(EncryptionHelper::decryptData(stored), text);
+    const QByteArray binding("patients.data_json:12");
+    for (const QByteArray &associated : { QByteArray(), binding }) {
+        SCOPED_TRACE(associated.toStdString());
+        const QString stored = EncryptionHelper::encryptData(text, associated);
+        EXPECT_NE(stored, text);
+        EXPECT_EQ(EncryptionHelper::decryptData(stored, associated), text);
 
-    const qsizetype n = text.toUtf8().size();
-    const qsizetype cipherSize = 16 * (n / 16 + 1);
-    EXPECT_EQ(stored.size() % 4, 0);
-    EXPECT_FALSE(stored.contains(QLatin1Char('\n')));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$")).match(stored).hasMatch());
-    EXPECT_EQ(QByteArray::fromBase64(stored.toLatin1()).size(), 16 + cipherSize);
+        ASSERT_TRUE(stored.startsWith(QLatin1String("v2:")));
+        const QString body = stored.mid(3);
+        EXPECT_EQ(body.size() % 4, 0);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9+/]*={0,2}$")).match(body).hasMatch());
+        EXPECT_EQ(QByteArray::fromBase64(body.toLatin1()).size(), 12 + text.toUtf8().size() + 16);
 
-    // Readable by plain OpenSSL with the configured key: the stored form is not private to this class.
-    const auto independent = openSslDecrypt(QByteArray(kTestKey), stored);
-    ASSERT_TRUE(independent.has_value());
-    EXPECT_EQ(*independent, text.toUtf8());
+        // Readable by plain OpenSSL with the configured key: the stored form is not private to this class.
+        const auto independent = openSslOpenAuthenticated(QByteArray(kTestKey), stored, associated);
+        ASSERT_TRUE(independent.has_value());
+        EXPECT_EQ(*independent, text.toUtf8());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, EncryptionRoundTrip,
@@ -64,7 +67,8 @@ TEST_F(StorageTest, EveryEncryptionDrawsAFreshIv)
     const QString a = EncryptionHelper::encryptData(text);
     const QString b = EncryptionHelper::encryptData(text);
     EXPECT_NE(a, b);
-    EXPECT_NE(QByteArray::fromBase64(a.toLatin1()).left(16), QByteArray::fromBase64(b.toLatin1()).left(16));
+    EXPECT_NE(QByteArray::fromBase64(a.mid(3).toLatin1()).left(12),
+        QByteArray::fromBase64(b.mid(3).toLatin1()).left(12));
     EXPECT_EQ(EncryptionHelper::decryptData(a), text);
     EXPECT_EQ(EncryptionHelper::decryptData(b), text);
 }
@@ -174,7 +178,7 @@ TEST_F(StorageTest, KeyFromTheSettingsFileWhenNoEnvironment)
         settings.setValue(QStringLiteral("recordKey"), QString::fromLatin1(kOtherKey));
     }
     const QString stored = EncryptionHelper::encryptData(QStringLiteral("{\"k\":\"settings\"}"));
-    EXPECT_EQ(openSslDecrypt(kOtherKey, stored), QByteArray("{\"k\":\"settings\"}"));
+    EXPECT_EQ(openSslOpenAuthenticated(kOtherKey, stored), QByteArray("{\"k\":\"settings\"}"));
     EXPECT_FALSE(QFile::exists(QDir(dataDir()).filePath(EncryptionHelper::keyFileName())));
 }
 
@@ -192,7 +196,7 @@ TEST_F(StorageTest, GeneratedKeyIsKeptForTheOwnerAndReusedByLaterRuns)
     struct stat info { };
     ASSERT_EQ(::stat(QFile::encodeName(keyPath).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(openSslDecrypt(key, stored), QByteArray("{\"k\":\"generated\"}"));
+    EXPECT_EQ(openSslOpenAuthenticated(key, stored), QByteArray("{\"k\":\"generated\"}"));
     EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList { EncryptionHelper::keyFileName() })
         << "no temporary file is left behind";
 
@@ -214,6 +218,94 @@ TEST_F(StorageTest, UnwritableDataFolderWarnsAndStoresNothingEncrypted)
     MessageCapture messages;
     EXPECT_EQ(EncryptionHelper::encryptData(QStringLiteral("{}")), QStringLiteral("{}"));
     EXPECT_EQ(messages.countStartingWith(kEncryptPrefix), 1);
+}
+
+QString flipBit(QString stored, qsizetype charIndex, int bit)
+{
+    stored[charIndex] = QChar(char16_t(stored[charIndex].unicode() ^ (1u << bit)));
+    return stored;
+}
+
+// Flips one bit of the decoded bytes (nonce, ciphertext or tag) and writes the form back.
+QString flipDecodedBit(const QString &stored, qsizetype byteIndex, int bit)
+{
+    QByteArray bytes = QByteArray::fromBase64(stored.mid(3).toLatin1());
+    if (byteIndex < 0)
+        byteIndex += bytes.size();
+    bytes[byteIndex] = char(bytes[byteIndex] ^ (1 << bit));
+    return QStringLiteral("v2:") + QString::fromLatin1(bytes.toBase64());
+}
+
+struct TamperCase {
+    const char *name;
+    QString (*tamper)(const QString &stored);
+};
+
+class TamperedText : public StorageTest, public ::testing::WithParamInterface<TamperCase> { };
+
+// A 40-byte record: the nonce is bytes 0-11, the ciphertext 12-51, the tag the last 16.
+TEST_P(TamperedText, ComesBackUnchangedAndSaysAlteredOrDamaged)
+{
+    const QByteArray binding("patients.data_json:3");
+    const QString stored
+        = EncryptionHelper::encryptData(QStringLiteral("{\"name\":\"Staś\",\"age\":\"7 lat\"}"), binding);
+    const QString tampered = GetParam().tamper(stored);
+    ASSERT_NE(tampered, stored);
+    MessageCapture messages;
+    EXPECT_EQ(EncryptionHelper::decryptData(tampered, binding), tampered);
+    ASSERT_EQ(messages.lines().size(), 1);
+    EXPECT_TRUE(messages.lines()[0].startsWith(kDecryptPrefix));
+    if (tampered.startsWith(QLatin1String("v2:")))
+        EXPECT_TRUE(messages.lines()[0].contains(QStringLiteral("zmieniony lub uszkodzony")))
+            << messages.lines()[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TamperedText,
+    ::testing::Values(TamperCase { "NonceBit", [](const QString &s) { return flipDecodedBit(s, 5, 0); } },
+        TamperCase { "FirstCiphertextBit", [](const QString &s) { return flipDecodedBit(s, 12, 0); } },
+        TamperCase { "LastCiphertextBit", [](const QString &s) { return flipDecodedBit(s, -17, 7); } },
+        TamperCase { "FirstTagBit", [](const QString &s) { return flipDecodedBit(s, -16, 0); } },
+        TamperCase { "LastTagBit", [](const QString &s) { return flipDecodedBit(s, -1, 7); } },
+        TamperCase { "TagCutOff",
+            [](const QString &s) {
+                QByteArray bytes = QByteArray::fromBase64(s.mid(3).toLatin1());
+                bytes.chop(16);
+                return QStringLiteral("v2:") + QString::fromLatin1(bytes.toBase64());
+            } },
+        TamperCase { "EmptyBody", [](const QString &) { return QStringLiteral("v2:"); } },
+        TamperCase { "PrefixDropped", [](const QString &s) { return s.mid(3); } }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, EveryFlippedBitOfThePrefixLeavesTheTextUnread)
+{
+    const QString stored = EncryptionHelper::encryptData(QStringLiteral("{\"a\":1}"));
+    MessageCapture messages;
+    for (qsizetype i = 0; i < 3; ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            const QString tampered = flipBit(stored, i, bit);
+            EXPECT_EQ(EncryptionHelper::decryptData(tampered), tampered) << i << ' ' << bit;
+        }
+    }
+    EXPECT_EQ(messages.countStartingWith(kDecryptPrefix), 24);
+}
+
+TEST_F(StorageTest, TextOpensOnlyWithTheAssociatedDataItWasWrittenWith)
+{
+    const QString text = QStringLiteral("{\"name\":\"Ola\"}");
+    const QString stored = EncryptionHelper::encryptData(text, "patients.data_json:1");
+    EXPECT_EQ(EncryptionHelper::decryptData(stored, "patients.data_json:1"), text);
+    for (const QByteArray other : { QByteArray(), QByteArray("patients.data_json:11"),
+             QByteArray("patients.data_json:2"), QByteArray("patients.name:1") })
+        EXPECT_EQ(EncryptionHelper::decryptData(stored, other), stored) << other.toStdString();
+}
+
+TEST_F(StorageTest, OlderFormOpensWhateverTheAssociatedData)
+{
+    // Written before rows were bound: there is nothing to check it against.
+    const QString stored = openSslEncrypt(kTestKey, QByteArray(16, '\5'), "{\"a\":\"stary\"}");
+    EXPECT_FALSE(EncryptionHelper::isAuthenticatedForm(stored.toLatin1()));
+    EXPECT_EQ(
+        EncryptionHelper::decryptData(stored, "patients.data_json:9"), QStringLiteral("{\"a\":\"stary\"}"));
 }
 
 } // namespace

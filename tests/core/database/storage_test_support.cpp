@@ -139,6 +139,42 @@ std::optional<QByteArray> openSslDecrypt(const QByteArray &key, const QString &s
     return out;
 }
 
+std::optional<QByteArray> openSslOpenAuthenticated(
+    const QByteArray &key, const QString &stored, const QByteArray &associatedData)
+{
+    const QByteArray prefix("v2:");
+    if (!stored.startsWith(QLatin1String(prefix)))
+        return std::nullopt;
+    const auto decoded = QByteArray::fromBase64Encoding(
+        stored.mid(prefix.size()).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() < 12 + 16)
+        return std::nullopt;
+    const QByteArray nonce = decoded.decoded.left(12);
+    QByteArray tag = decoded.decoded.right(16);
+    const QByteArray body = decoded.decoded.mid(12, decoded.decoded.size() - 28);
+    QByteArray out(body.size(), '\0');
+    std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
+    int len = 0;
+    const QByteArray aad = prefix + associatedData;
+    EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
+        reinterpret_cast<const unsigned char *>(key.data()),
+        reinterpret_cast<const unsigned char *>(nonce.data()));
+    EVP_DecryptUpdate(
+        ctx.get(), nullptr, &len, reinterpret_cast<const unsigned char *>(aad.data()), int(aad.size()));
+    EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &len,
+        reinterpret_cast<const unsigned char *>(body.data()), int(body.size()));
+    EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, tag.data());
+    unsigned char rest[16];
+    if (EVP_DecryptFinal_ex(ctx.get(), rest, &len) != 1)
+        return std::nullopt;
+    return out;
+}
+
+QByteArray rowBinding(qint64 id)
+{
+    return "patients.data_json:" + QByteArray::number(id);
+}
+
 RawDb::RawDb(const QString &path)
 {
     sqlite3_open_v2(

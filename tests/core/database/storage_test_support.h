@@ -55,6 +55,13 @@ QString openSslEncrypt(const QByteArray &key, const QByteArray &iv, const QByteA
 // Inverse of the above, independent of EncryptionHelper; nullopt when padding or format is wrong.
 std::optional<QByteArray> openSslDecrypt(const QByteArray &key, const QString &stored);
 
+// Opens the authenticated form "v2:" + Base64(nonce || AES-256-GCM(plain) || tag) with bare OpenSSL,
+// the prefix and then `associatedData` authenticated; nullopt when the format or the tag is wrong.
+std::optional<QByteArray> openSslOpenAuthenticated(
+    const QByteArray &key, const QString &stored, const QByteArray &associatedData = {});
+// What a patients row's record is bound to.
+QByteArray rowBinding(qint64 id);
+
 // Direct access to a database file, bypassing DatabaseHelper.
 class RawDb {
 public:
