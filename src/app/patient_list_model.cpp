@@ -9,9 +9,11 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
+#include <QMutex>
 #include <QTextBoundaryFinder>
 #include <QtConcurrent>
 
+#include <atomic>
 #include <utility>
 
 namespace korvena {
@@ -460,9 +462,59 @@ QString recordGoneError()
     return QStringLiteral("diagnozy nie ma już w bazie");
 }
 
+// One read of the list, shared by the model and the storage thread.
+struct PatientListModel::Stream {
+    std::atomic_bool stopped { false };
+    std::atomic_int rowsRead { 0 };
+    // UI thread only: null once the model has gone or a newer read has started.
+    PatientListModel *model = nullptr;
+    int storedCount = -1;
+};
+
+struct PatientListModel::Batch {
+    QList<PatientEntry> entries;
+    bool last = false;
+    bool failed = false;
+    QString error;
+    int rowsRead = 0;
+};
+
+namespace {
+
+QMutex observerMutex;
+std::function<void(int)> rowReadObserver;
+
+// Hands `fn` to the UI thread; nothing runs once the application has gone.
+template <typename Fn> void toUiThread(Fn &&fn)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::forward<Fn>(fn), Qt::QueuedConnection);
+}
+
+} // namespace
+
+void PatientListModel::setRowReadObserverForTesting(std::function<void(int rowsRead)> observer)
+{
+    QMutexLocker lock(&observerMutex);
+    rowReadObserver = std::move(observer);
+}
+
 PatientListModel::PatientListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+}
+
+PatientListModel::~PatientListModel()
+{
+    stopStream();
+}
+
+int PatientListModel::headingCount() const
+{
+    if (!m_streaming)
+        return count();
+    // Without a search every stored row will show; with one, the rows still to come may match.
+    return m_query.isEmpty() ? m_storedCount : -1;
 }
 
 int PatientListModel::rowCount(const QModelIndex &parent) const
@@ -522,33 +574,152 @@ void PatientListModel::showAll()
         m_visible[i] = int(i);
 }
 
+void PatientListModel::setStreaming(bool streaming)
+{
+    if (m_streaming == streaming)
+        return;
+    m_streaming = streaming;
+    emit streamingChanged();
+}
+
+void PatientListModel::stopStream()
+{
+    if (!m_stream)
+        return;
+    m_stream->stopped = true;
+    m_stream->model = nullptr;
+    m_stream.reset();
+}
+
 void PatientListModel::refreshPatients()
 {
-    const quint64 generation = ++m_generation;
+    // A newer refresh wins: the read still running stops at its next row and nothing of it lands.
+    stopStream();
+    auto stream = std::make_shared<Stream>();
+    stream->model = this;
+    m_stream = stream;
+    m_streamShown = false;
     setLoading(true);
     const QDateTime now = QDateTime::currentDateTime();
-    // Each row becomes its entry on the storage thread as soon as it is decrypted.
-    DatabaseHelper::instance()
-        .getAllPatientSummaries<PatientEntry>(
-            [now](const PatientRow &row) { return makePatientEntry(row, now); })
-        .then(this, [this, generation](DbResult<QList<PatientEntry>> result) {
-            // A newer refresh has started: its result is the one to show.
-            if (generation != m_generation)
-                return;
-            if (result.ok()) {
-                beginResetModel();
-                m_all = std::move(result.value);
-                showAll();
-                endResetModel();
-                emit countChanged();
-                setLoading(false);
-                emit loaded();
-                checkIntegrityOnce();
-            } else {
-                setLoading(false);
-                emit loadFailed(result.error);
-            }
-        });
+    DatabaseHelper::instance().runOnStorageThread([stream, now] {
+        Batch batch;
+        int batchRows = firstBatchRows;
+        const auto deliver = [&](bool last) {
+            batch.last = last;
+            batch.rowsRead = stream->rowsRead;
+            toUiThread([stream, b = std::move(batch)]() mutable {
+                if (stream->model)
+                    stream->model->applyBatch(std::move(b));
+            });
+            batch = Batch {};
+        };
+        const DbResult<int> read = DatabaseHelper::instance().streamPatientsSync(
+            [&](PatientRow &row) {
+                if (stream->stopped)
+                    return false;
+                // Each row becomes its entry as soon as it is decrypted: the decrypted records of
+                // all rows never exist at once.
+                batch.entries.append(makePatientEntry(row, now));
+                const int read = ++stream->rowsRead;
+                {
+                    QMutexLocker lock(&observerMutex);
+                    if (rowReadObserver)
+                        rowReadObserver(read);
+                }
+                if (batch.entries.size() >= batchRows) {
+                    deliver(false);
+                    batchRows = std::min(batchRows * 4, largestBatchRows);
+                }
+                return true;
+            },
+            firstBatchRows,
+            [&](int stored) {
+                toUiThread([stream, stored] {
+                    if (stream->model)
+                        stream->model->applyStoredCount(stored);
+                });
+            });
+        if (stream->stopped)
+            return;
+        if (!read.ok()) {
+            batch.failed = true;
+            batch.error = read.error;
+        }
+        deliver(true);
+    });
+}
+
+bool PatientListModel::matches(const PatientEntry &entry) const
+{
+    return m_query.isEmpty() || entry.nameLower.contains(m_query);
+}
+
+void PatientListModel::applyStoredCount(int stored)
+{
+    m_stream->storedCount = stored;
+    if (m_streamShown) {
+        m_storedCount = stored;
+        emit countChanged();
+    }
+}
+
+void PatientListModel::applyBatch(Batch batch)
+{
+    const bool first = !m_streamShown;
+    if (first && batch.failed) {
+        // Nothing of this read has shown: the previous rows stay.
+        stopStream();
+        setLoading(false);
+        emit loadFailed(batch.error);
+        return;
+    }
+    if (first) {
+        m_rowsReadAtFirstDelivery = batch.rowsRead;
+        m_streamShown = true;
+        // After a refresh every row shows until the search text next changes.
+        beginResetModel();
+        m_all = std::move(batch.entries);
+        m_query.clear();
+        showAll();
+        m_storedCount = m_stream->storedCount;
+        endResetModel();
+    } else if (!batch.entries.isEmpty()) {
+        const qsizetype from = m_all.size();
+        std::vector<int> added;
+        for (qsizetype i = 0; i < batch.entries.size(); ++i) {
+            if (matches(batch.entries[i]))
+                added.push_back(int(from + i));
+        }
+        if (added.empty()) {
+            m_all.append(std::move(batch.entries));
+        } else {
+            const int at = int(m_visible.size());
+            beginInsertRows({}, at, at + int(added.size()) - 1);
+            m_all.append(std::move(batch.entries));
+            m_visible.insert(m_visible.end(), added.begin(), added.end());
+            endInsertRows();
+        }
+    }
+    if (batch.last) {
+        stopStream();
+        if (batch.failed) {
+            // The rows that arrived stay; the list says they are all it has.
+            m_storedCount = int(m_all.size());
+        }
+        setStreaming(false);
+    } else {
+        setStreaming(true);
+    }
+    emit countChanged();
+    setLoading(false);
+    if (batch.last) {
+        if (batch.failed) {
+            emit loadFailed(batch.error);
+        } else {
+            emit loaded();
+            checkIntegrityOnce();
+        }
+    }
 }
 
 namespace {
@@ -576,11 +747,22 @@ void PatientListModel::checkIntegrityAgainForTesting()
 void PatientListModel::filterPatients(const QString &searchText)
 {
     const QString query = searchText.toLower().trimmed();
+    if (query == m_query)
+        return;
+    // A longer text that contains the last one can only drop rows: only the shown ones are tested.
+    const bool narrowing = !m_query.isEmpty() && query.contains(m_query);
+    m_query = query;
     std::vector<int> visible;
     if (query.isEmpty()) {
         visible.resize(size_t(m_all.size()));
         for (size_t i = 0; i < visible.size(); ++i)
             visible[i] = int(i);
+    } else if (narrowing) {
+        visible.reserve(m_visible.size());
+        for (const int i : m_visible) {
+            if (m_all[i].nameLower.contains(query))
+                visible.push_back(i);
+        }
     } else {
         visible.reserve(size_t(m_all.size()));
         for (qsizetype i = 0; i < m_all.size(); ++i) {
@@ -588,11 +770,12 @@ void PatientListModel::filterPatients(const QString &searchText)
                 visible.push_back(int(i));
         }
     }
-    if (visible == m_visible)
-        return;
-    beginResetModel();
-    m_visible = std::move(visible);
-    endResetModel();
+    if (visible != m_visible) {
+        beginResetModel();
+        m_visible = std::move(visible);
+        endResetModel();
+    }
+    // The heading's number depends on the text as well while rows are still arriving.
     emit countChanged();
 }
 

@@ -12,6 +12,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace korvena {
@@ -42,14 +44,26 @@ QString formatCreatedAt(const QString &iso, const QDateTime &now);
 // The first character of the name in upper case, "?" for an empty name.
 QString nameInitial(const QString &name);
 
-// The stored diagnoses, newest first, filtered by the child's name.
+// The stored diagnoses, newest first, filtered by the child's name. A read streams: the first
+// screenful arrives at once, the rest in growing batches behind it, and a search covers the rows
+// that have arrived so far.
 class PatientListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
 
+    // True from a refresh until its first rows (or its failure) arrive.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // True while the rows of the latest read are still arriving.
+    Q_PROPERTY(bool streaming READ streaming NOTIFY streamingChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // Rows that have arrived.
     Q_PROPERTY(int totalCount READ totalCount NOTIFY countChanged)
+    // Rows the latest read walks, -1 until counted.
+    Q_PROPERTY(int storedCount READ storedCount NOTIFY countChanged)
+    // True while the shown rows are filtered by a search text.
+    Q_PROPERTY(bool searching READ searching NOTIFY countChanged)
+    // The number of rows the list will show once everything has arrived, -1 while not yet known.
+    Q_PROPERTY(int headingCount READ headingCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -70,9 +84,25 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    ~PatientListModel() override;
+
     bool loading() const { return m_loading; }
+    bool streaming() const { return m_streaming; }
     int count() const { return int(m_visible.size()); }
     int totalCount() const { return int(m_all.size()); }
+    int storedCount() const { return m_storedCount; }
+    int headingCount() const;
+    bool searching() const { return !m_query.isEmpty(); }
+
+    // Rows in the first delivery of a read, and the most a later one holds.
+    static constexpr int firstBatchRows = 30;
+    static constexpr int largestBatchRows = 4000;
+    // How many rows the storage thread had read when the first rows of the latest read reached the
+    // model (-1 before then).
+    int rowsReadAtFirstDelivery() const { return m_rowsReadAtFirstDelivery; }
+    // Called on the storage thread with the running number after each row read (tests hold the
+    // read there); an empty function removes it.
+    static void setRowReadObserverForTesting(std::function<void(int rowsRead)> observer);
 
     // The first successful list of a run starts a background check of the whole file; tests start it again.
     static void checkIntegrityAgainForTesting();
@@ -93,6 +123,7 @@ public:
 
 signals:
     void loadingChanged();
+    void streamingChanged();
     void countChanged();
     void loaded();
     void loadFailed(const QString &error);
@@ -101,7 +132,14 @@ signals:
     void recordFailed(const QString &error);
 
 private:
+    struct Stream;
+    struct Batch;
     void setLoading(bool loading);
+    void setStreaming(bool streaming);
+    void stopStream();
+    void applyBatch(Batch batch);
+    void applyStoredCount(int stored);
+    bool matches(const PatientEntry &entry) const;
     // Starts the background check of the whole database file after the first list (once per run).
     void checkIntegrityOnce();
     void showAll();
@@ -109,8 +147,16 @@ private:
 
     QList<PatientEntry> m_all;
     std::vector<int> m_visible;
+    // The lower-cased, trimmed search text the shown rows are filtered by.
+    QString m_query;
     bool m_loading = false;
-    quint64 m_generation = 0;
+    bool m_streaming = false;
+    int m_storedCount = -1;
+    int m_rowsReadAtFirstDelivery = -1;
+    // The read whose rows this model shows or waits for; its rows land here only while it is current.
+    std::shared_ptr<Stream> m_stream;
+    // True once m_stream's first rows have replaced the previous list.
+    bool m_streamShown = false;
 };
 
 } // namespace korvena

@@ -312,6 +312,17 @@ DbResult<QList<PatientRow>> DatabaseHelper::getAllPatientsSync()
 
 DbResult<int> DatabaseHelper::forEachPatientSync(const std::function<void(PatientRow &row)> &visit)
 {
+    return streamPatientsSync(
+        [&](PatientRow &row) {
+            visit(row);
+            return true;
+        },
+        0, {});
+}
+
+DbResult<int> DatabaseHelper::streamPatientsSync(const std::function<bool(PatientRow &row)> &visit,
+    int countAfter, const std::function<void(int stored)> &counted)
+{
     using Result = DbResult<int>;
     return guarded<Result>([&]() -> Result {
         QMutexLocker lock(&_mutex);
@@ -342,11 +353,21 @@ DbResult<int> DatabaseHelper::forEachPatientSync(const std::function<void(Patien
                 row.dataJson.clear(); // not JSON: shown as unreadable
             else
                 return Result::failure(db->lastError());
-            visit(row);
             ++visited;
+            if (!visit(row))
+                return Result::success(visited);
+            if (visited == countAfter && counted) {
+                // While the walk is open the count sees the same snapshot as the walk.
+                SqliteStatement count = db->prepare("SELECT COUNT(*) FROM patients");
+                if (!count.isValid() || count.step() != SQLITE_ROW)
+                    return Result::failure(db->lastError());
+                counted(int(count.columnInt64(0)));
+            }
         }
         if (rc != SQLITE_DONE)
             return Result::failure(db->lastError());
+        if (counted && visited < countAfter)
+            counted(visited);
         return Result::success(visited);
     });
 }

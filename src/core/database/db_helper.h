@@ -109,6 +109,16 @@ public:
     // Hands each decrypted row, newest first, to `visit` on the calling thread; the row may be moved
     // from. Returns the number of rows visited. On a failure mid-way the rows already visited stay visited.
     DbResult<int> forEachPatientSync(const std::function<void(PatientRow &row)> &visit);
+    // As forEachPatientSync, but `visit` returns false to stop early (not a failure). Once `countAfter`
+    // rows have been visited, or at the end when there are fewer, `counted` gets the number of rows this
+    // read walks (the same snapshot, so it agrees with what arrives); it is not called when stopped early.
+    DbResult<int> streamPatientsSync(const std::function<bool(PatientRow &row)> &visit, int countAfter,
+        const std::function<void(int stored)> &counted);
+    // Runs `task` on the storage thread, behind the operations already queued.
+    QFuture<void> runOnStorageThread(std::function<void()> task)
+    {
+        return QtConcurrent::run(&_pool, std::move(task));
+    }
     template <typename Summary>
     DbResult<QList<Summary>> getAllPatientSummariesSync(
         const std::function<Summary(const PatientRow &)> &summarize)

@@ -115,3 +115,45 @@ TEST_F(StorageTest, UpgradeToTheIndexKeepsEveryRowAndDraft)
         EXPECT_EQ(raw.column("SELECT seq FROM sqlite_sequence WHERE name = 'patients'"), QStringList { "5" });
     }
 }
+
+// The list's streamed read: the count of what it walks once its first rows are out (or at the end
+// when there are fewer), and an early stop that is not a failure.
+TEST_F(StorageTest, StreamedReadCountsWhatItWalksAndStopsWhenAsked)
+{
+    const auto stream = [](int countAfter, int stopAt, int *visited, int *countedAt, int *counted) {
+        *visited = 0;
+        *countedAt = *counted = -1;
+        return db().streamPatientsSync([&](PatientRow &) { return ++*visited != stopAt; }, countAfter,
+            [&](int stored) {
+                *countedAt = *visited;
+                *counted = stored;
+            });
+    };
+    int visited, countedAt, counted;
+    ASSERT_TRUE(stream(5, -1, &visited, &countedAt, &counted).ok());
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(visited, 0);
+
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(db().insertPatientSync(QStringLiteral("Dziecko %1").arg(i), QStringLiteral("{}")).ok());
+    struct Case {
+        const char *name;
+        int countAfter, stopAt;
+        int visited, countedAt, counted;
+    };
+    for (const Case &c : {
+             Case { "counted after the first rows", 5, -1, 12, 5, 12 },
+             Case { "exactly the table", 12, -1, 12, 12, 12 },
+             Case { "more than the table", 20, -1, 12, 12, 12 },
+             Case { "stopped before the count", 5, 3, 3, -1, -1 },
+             Case { "stopped after the count", 5, 7, 7, 5, 12 },
+         }) {
+        SCOPED_TRACE(c.name);
+        const auto read = stream(c.countAfter, c.stopAt, &visited, &countedAt, &counted);
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        EXPECT_EQ(read.value, c.visited);
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_EQ(countedAt, c.countedAt);
+        EXPECT_EQ(counted, c.counted);
+    }
+}

@@ -1,0 +1,178 @@
+#include "app/patient_list_model.h"
+#include "core/config/app_config.h"
+#include "core/database/db_helper.h"
+
+#include <QAbstractItemModelTester>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace korvena {
+namespace {
+
+constexpr int kRows = 300;
+
+// Holds the storage thread at row `holdAt` of the next read until released, so that a test sees
+// the list while the rest of the table is still unread.
+class ReadGate {
+public:
+    explicit ReadGate(int holdAt)
+    {
+        PatientListModel::setRowReadObserverForTesting([this, holdAt](int read) {
+            if (read == holdAt && !_held.exchange(true))
+                _released.tryAcquire(1, 10000);
+        });
+    }
+    ~ReadGate()
+    {
+        release();
+        PatientListModel::setRowReadObserverForTesting({});
+    }
+    void release()
+    {
+        if (!std::exchange(_open, true))
+            _released.release();
+    }
+
+private:
+    QSemaphore _released;
+    std::atomic_bool _held { false };
+    bool _open = false;
+};
+
+class PatientListStreamingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        DatabaseHelper::instance().close();
+        AppConfig::setDataDirectory(dir.path());
+        // Hundreds of durable single-row saves would take seconds; these rows need no durability.
+        DatabaseHelper::instance().withConnectionForTesting(
+            [](sqlite3 *db) { sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); });
+        for (int i = 0; i < kRows; ++i) {
+            const QString name = (i % 2 ? QStringLiteral("Piotr %1") : QStringLiteral("Anna %1")).arg(i);
+            ASSERT_TRUE(DatabaseHelper::instance()
+                            .insertPatientSync(name, QStringLiteral(R"({"age":"%1 lat"})").arg(i % 12))
+                            .ok());
+        }
+        for (const PatientRow &row : DatabaseHelper::instance().getAllPatientsSync().value)
+            stored << row.name;
+        ASSERT_EQ(stored.size(), kRows);
+        model = std::make_unique<PatientListModel>();
+        tester = std::make_unique<QAbstractItemModelTester>(
+            model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    }
+    void TearDown() override
+    {
+        tester.reset();
+        model.reset();
+        DatabaseHelper::instance().close();
+    }
+
+    QStringList names() const
+    {
+        QStringList out;
+        for (int i = 0; i < model->rowCount(); ++i)
+            out << model->data(model->index(i), PatientListModel::NameRole).toString();
+        return out;
+    }
+    QStringList storedMatching(const QString &query) const
+    {
+        QStringList out;
+        for (const QString &name : stored)
+            if (name.toLower().contains(query))
+                out << name;
+        return out;
+    }
+    // Starts a read and waits for its first rows and the count of the table behind them.
+    void startHeld()
+    {
+        model->refreshPatients();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->loading(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->storedCount() >= 0; }, 10000));
+    }
+
+    QTemporaryDir dir;
+    QStringList stored; // every name, newest first
+    std::unique_ptr<PatientListModel> model;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(PatientListStreamingTest, FirstRowsArriveBeforeTheWholeTableHasBeenRead)
+{
+    ReadGate gate(PatientListModel::firstBatchRows + 1);
+    QSignalSpy loaded(model.get(), &PatientListModel::loaded);
+    startHeld();
+
+    EXPECT_LE(model->rowsReadAtFirstDelivery(), PatientListModel::firstBatchRows + 1);
+    EXPECT_EQ(names(), stored.mid(0, PatientListModel::firstBatchRows));
+    EXPECT_TRUE(model->streaming());
+    EXPECT_TRUE(loaded.isEmpty());
+    // The heading's number is the whole table's before the rows are there.
+    EXPECT_EQ(model->storedCount(), kRows);
+    EXPECT_EQ(model->headingCount(), kRows);
+
+    gate.release();
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(10000));
+    EXPECT_EQ(names(), stored);
+    EXPECT_FALSE(model->streaming());
+    EXPECT_EQ(model->headingCount(), kRows);
+    EXPECT_EQ(loaded.size(), 1);
+}
+
+TEST_F(PatientListStreamingTest, SearchOverAPartlyLoadedListCoversTheRestAsItArrives)
+{
+    ReadGate gate(PatientListModel::firstBatchRows + 1);
+    QSignalSpy loaded(model.get(), &PatientListModel::loaded);
+    startHeld();
+    const QStringList arrived = stored.mid(0, PatientListModel::firstBatchRows);
+
+    model->filterPatients(QStringLiteral("  ANNA "));
+    EXPECT_EQ(names(), arrived.filter(QStringLiteral("Anna")));
+    // How many the search finds is not known until every row has been searched.
+    EXPECT_EQ(model->headingCount(), -1);
+    model->filterPatients(QString());
+    EXPECT_EQ(model->count(), PatientListModel::firstBatchRows);
+    EXPECT_EQ(model->headingCount(), kRows);
+
+    model->filterPatients(QStringLiteral("anna 1"));
+    EXPECT_EQ(names(), arrived.filter(QStringLiteral("Anna 1")));
+    gate.release();
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(10000));
+    // Rows that arrived after the search was typed are searched too, in their place.
+    EXPECT_EQ(names(), storedMatching(QStringLiteral("anna 1")));
+    EXPECT_EQ(model->headingCount(), model->count());
+    EXPECT_GT(model->count(), arrived.filter(QStringLiteral("Anna 1")).size());
+
+    // Narrowing and widening the search over the whole list.
+    model->filterPatients(QStringLiteral("anna 12"));
+    EXPECT_EQ(names(), storedMatching(QStringLiteral("anna 12")));
+    model->filterPatients(QStringLiteral("nna"));
+    EXPECT_EQ(names(), storedMatching(QStringLiteral("nna")));
+}
+
+TEST_F(PatientListStreamingTest, ARefreshWhileRowsStreamDropsTheEarlierRead)
+{
+    ReadGate gate(PatientListModel::firstBatchRows + 1);
+    QSignalSpy loaded(model.get(), &PatientListModel::loaded);
+    startHeld();
+    model->refreshPatients();
+    EXPECT_TRUE(model->loading());
+    gate.release();
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(10000));
+    QTest::qWait(100);
+    // Nothing of the first read lands after the second began: every row once, in order.
+    EXPECT_EQ(loaded.size(), 1);
+    EXPECT_EQ(names(), stored);
+    EXPECT_FALSE(model->streaming());
+}
+
+} // namespace
+} // namespace korvena
