@@ -93,10 +93,7 @@ bool isTransient(const AuthException &e)
     return e.code() == QLatin1String(kNetworkCode) || e.code() == QLatin1String(kInternalCode);
 }
 
-struct StoredSession {
-    QString uid;
-    QString refreshToken;
-};
+using StoredSession = FirebaseAuthBackend::StoredSession;
 
 } // namespace
 
@@ -160,20 +157,7 @@ struct FirebaseAuthBackend::Impl {
         // the key, so it is not passed on.
         if (!status.isValid())
             throw networkError();
-        const QByteArray data = reply->readAll();
-
-        const QJsonDocument doc = QJsonDocument::fromJson(data);
-        const int code = status.toInt();
-        if (code >= 200 && code < 300 && doc.isObject())
-            return doc.object();
-        const QJsonValue error = doc.object().value(QStringLiteral("error"));
-        if (error.isObject()) {
-            const QString message = error.toObject().value(QStringLiteral("message")).toString();
-            if (!message.isEmpty() && code < 500)
-                throw errorFromServer(message);
-        }
-        throw AuthException(QString::fromLatin1(kInternalCode),
-            QStringLiteral("An internal error has occurred. (HTTP %1)").arg(code));
+        return replyObject(status.toInt(), reply->readAll());
     }
 
     QJsonObject postJson(const QUrl &url, const QJsonObject &body) const
@@ -314,19 +298,7 @@ struct FirebaseAuthBackend::Impl {
         QFile file(sessionPath());
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
-        const QString sealed = QString::fromUtf8(file.read(kMaxSessionFileBytes)).trimmed();
-        if (sealed.isEmpty())
-            return std::nullopt;
-        const QString plain = EncryptionHelper::decryptData(sealed);
-        // The helper hands back its input when it cannot decrypt; a file in the clear is no session.
-        if (plain == sealed)
-            return std::nullopt;
-        const QJsonObject record = QJsonDocument::fromJson(plain.toUtf8()).object();
-        StoredSession stored { record.value(QStringLiteral("uid")).toString(),
-            record.value(QStringLiteral("refreshToken")).toString() };
-        if (stored.uid.isEmpty() || stored.refreshToken.isEmpty())
-            return std::nullopt;
-        return stored;
+        return sessionFromFile(file.read(kMaxSessionFileBytes));
     }
 };
 
@@ -377,6 +349,39 @@ AuthException FirebaseAuthBackend::errorFromServer(const QString &serverMessage)
         return AuthException(QStringLiteral("invalid-api-key"),
             QStringLiteral("Your API key is invalid, please check you have copied it correctly."));
     return AuthException(clientCodeFor(serverCode), detail.isEmpty() ? serverCode : detail);
+}
+
+QJsonObject FirebaseAuthBackend::replyObject(int httpStatus, const QByteArray &body)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(body);
+    if (httpStatus >= 200 && httpStatus < 300 && doc.isObject())
+        return doc.object();
+    const QJsonValue error = doc.object().value(QStringLiteral("error"));
+    if (error.isObject()) {
+        const QString message = error.toObject().value(QStringLiteral("message")).toString();
+        if (!message.isEmpty() && httpStatus < 500)
+            throw errorFromServer(message);
+    }
+    throw AuthException(QString::fromLatin1(kInternalCode),
+        QStringLiteral("An internal error has occurred. (HTTP %1)").arg(httpStatus));
+}
+
+std::optional<FirebaseAuthBackend::StoredSession> FirebaseAuthBackend::sessionFromFile(
+    const QByteArray &fileBytes)
+{
+    const QString sealed = QString::fromUtf8(fileBytes.left(kMaxSessionFileBytes)).trimmed();
+    if (sealed.isEmpty())
+        return std::nullopt;
+    const QString plain = EncryptionHelper::decryptData(sealed);
+    // The helper hands back its input when it cannot decrypt; a file in the clear is no session.
+    if (plain == sealed)
+        return std::nullopt;
+    const QJsonObject record = QJsonDocument::fromJson(plain.toUtf8()).object();
+    StoredSession stored { record.value(QStringLiteral("uid")).toString(),
+        record.value(QStringLiteral("refreshToken")).toString() };
+    if (stored.uid.isEmpty() || stored.refreshToken.isEmpty())
+        return std::nullopt;
+    return stored;
 }
 
 AuthException FirebaseAuthBackend::networkError()

@@ -2,9 +2,12 @@
 
 #include "core/services/auth_backend.h"
 
+#include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace korvena {
 
@@ -48,6 +51,16 @@ public:
     // The client code and message for a server error text ("WEAK_PASSWORD : Password ...").
     static AuthException errorFromServer(const QString &serverMessage);
     static AuthException networkError();
+
+    // The object of a reply with this HTTP status; a failure reply throws the AuthException it means.
+    static QJsonObject replyObject(int httpStatus, const QByteArray &body);
+
+    struct StoredSession {
+        QString uid;
+        QString refreshToken;
+    };
+    // The sign-in kept in a session file's bytes; nothing when it does not decrypt or is incomplete.
+    static std::optional<StoredSession> sessionFromFile(const QByteArray &fileBytes);
 
 private:
     struct Impl;
