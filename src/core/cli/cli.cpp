@@ -1,5 +1,6 @@
 #include "core/cli/cli.h"
 
+#include "core/backup/backup_commands.h"
 #include "core/cli/analyze_command.h"
 #include "core/gait/gait_frame_command.h"
 #include "core/reports/report_commands.h"
@@ -15,6 +16,10 @@ constexpr Command commandTable[] = {
     { "report", reports::reportUsage, reports::runReport },
     { "card", reports::cardUsage, reports::runCard },
     { "gait-frame", gait::gaitFrameUsage, gait::runGaitFrame },
+    { "backup", backup::backupUsage, backup::runBackup },
+    { "verify-backup", backup::verifyBackupUsage, backup::runVerifyBackup },
+    { "restore", backup::restoreUsage, backup::runRestore },
+    { "export", backup::exportUsage, backup::runExport },
 };
 
 constexpr std::string_view helpWords[] = { "--help", "-h" };

@@ -51,6 +51,8 @@ public:
     static void paintCard(const nlohmann::ordered_json &record, QPagedPaintDevice *device);
     // Writes the card as an A4 PDF through a temporary file; returns an error text, empty on success.
     static QString generateCardPdf(const nlohmann::ordered_json &record, const QString &path);
+    // The card as A4 PDF bytes. Throws ReportError.
+    static QByteArray generateCardBytes(const nlohmann::ordered_json &record);
 };
 
 } // namespace korvena

@@ -5,6 +5,7 @@
 #include "core/record/record_view.h"
 #include "core/reports/diagnostic_documents.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -118,6 +119,21 @@ void DiagnosticPdfGenerator::paintCard(const Json &record, QPagedPaintDevice *de
     } catch (const std::exception &e) {
         throw ReportError(QString::fromUtf8(e.what()));
     }
+}
+
+QByteArray DiagnosticPdfGenerator::generateCardBytes(const Json &record)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        setupA4(&writer);
+        writer.setCreator(QStringLiteral("Korvena"));
+        writer.setTitle(documentName(record));
+        paintCard(record, &writer);
+    }
+    return bytes;
 }
 
 QString DiagnosticPdfGenerator::generateCardPdf(const Json &record, const QString &path)

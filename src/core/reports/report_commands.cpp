@@ -111,6 +111,11 @@ int runCard(const std::vector<std::string> &args, std::istream &, std::ostream &
     return run(Kind::Card, args, err);
 }
 
+std::unique_ptr<QGuiApplication> guiApplicationForPdf()
+{
+    return ensureGuiApplication();
+}
+
 int runReportCommand(int argc, char **argv)
 {
     return run(Kind::Report, wordsAfterCommand(argc, argv), std::cerr);

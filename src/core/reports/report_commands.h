@@ -1,8 +1,11 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
+
+class QGuiApplication;
 
 namespace korvena::reports {
 
@@ -15,6 +18,9 @@ int runCard(const std::vector<std::string> &args, std::istream &in, std::ostream
 
 inline constexpr const char *reportUsage = "korvena report PLIK.json WYNIK.pdf";
 inline constexpr const char *cardUsage = "korvena card PLIK.json WYNIK.pdf";
+
+// A QGuiApplication for a command that paints PDFs (offscreen without a display); null when one exists.
+std::unique_ptr<QGuiApplication> guiApplicationForPdf();
 
 // The same from main()'s argv: argv[1] is "report" or "card".
 int runReportCommand(int argc, char **argv);

@@ -1,0 +1,727 @@
+#include "core/backup/backup_service.h"
+
+#include "core/backup/file_sync.h"
+#include "core/database/db_helper.h"
+#include "core/database/encryption_helper.h"
+#include "core/services/local_auth_backend.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace korvena::backup {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr char kManifestName[] = "manifest.json";
+constexpr int kPagesPerStep = 256;
+
+Result refused(QString error)
+{
+    return Result { Status::Refused, std::move(error), {}, {} };
+}
+
+Result failed(QString error)
+{
+    return Result { Status::Failed, std::move(error), {}, {} };
+}
+
+void report(const Progress &progress, double value)
+{
+    if (progress)
+        progress(std::clamp(value, 0.0, 1.0));
+}
+
+struct SqliteCloser {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, SqliteCloser>;
+
+QString sqliteError(sqlite3 *db, int rc)
+{
+    return QStringLiteral("%1 (kod %2)")
+        .arg(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)))
+        .arg(rc);
+}
+
+Db openDb(const QString &path, int flags, int *rc)
+{
+    sqlite3 *handle = nullptr;
+    *rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db db(handle);
+    if (db)
+        sqlite3_extended_result_codes(db.get(), 1);
+    return db;
+}
+
+// A finished snapshot file, opened without journal or locks: nothing else writes it.
+Db openSnapshot(const QString &path, int *rc)
+{
+    const QString uri
+        = QStringLiteral("file:%1?immutable=1")
+              .arg(QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")));
+    return openDb(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, rc);
+}
+
+bool hasTable(sqlite3 *db, const char *table)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(
+            db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &stmt, nullptr)
+        != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+std::optional<qint64> scalar(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    std::optional<qint64> value;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// Copies `source` page by page inside one read transaction, so writers of the live file (WAL) go on
+// and the copy is the state at its start. The copy is left as a single file in rollback mode.
+QString snapshotDatabase(const QString &source, const QString &dest, const std::function<void(double)> &step)
+{
+    int rc = SQLITE_OK;
+    Db src = openDb(source, SQLITE_OPEN_READWRITE, &rc);
+    if (rc != SQLITE_OK)
+        return QStringLiteral("nie można otworzyć %1: %2")
+            .arg(QFileInfo(source).fileName(), sqliteError(src.get(), rc));
+    sqlite3_busy_timeout(src.get(), 5000);
+    Db dst = openDb(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
+    if (rc != SQLITE_OK)
+        return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst.get(), rc));
+
+    if ((rc = sqlite3_exec(src.get(), "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr))
+        != SQLITE_OK)
+        return QStringLiteral("nie można odczytać %1: %2")
+            .arg(QFileInfo(source).fileName(), sqliteError(src.get(), rc));
+    sqlite3_backup *backup = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
+    if (!backup)
+        return QStringLiteral("kopia bazy %1 nie ruszyła: %2")
+            .arg(QFileInfo(source).fileName(), sqliteError(dst.get(), sqlite3_errcode(dst.get())));
+    do {
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        const int total = sqlite3_backup_pagecount(backup);
+        if (step && total > 0)
+            step(double(total - sqlite3_backup_remaining(backup)) / total);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(20);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    const int finishRc = sqlite3_backup_finish(backup);
+    sqlite3_exec(src.get(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_DONE || finishRc != SQLITE_OK)
+        return QStringLiteral("kopia bazy %1 nie powiodła się: %2")
+            .arg(QFileInfo(source).fileName(), sqliteError(dst.get(), rc == SQLITE_DONE ? finishRc : rc));
+    rc = sqlite3_exec(dst.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return QStringLiteral("kopia bazy %1 nie powiodła się: %2")
+            .arg(QFileInfo(source).fileName(), sqliteError(dst.get(), rc));
+    return {};
+}
+
+// What a database file holds for the summary.
+void summarize(sqlite3 *db, Summary *summary)
+{
+    if (!hasTable(db, "patients"))
+        return;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT count(*), max(created_at) FROM patients", -1, &stmt, nullptr)
+        != SQLITE_OK)
+        return;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        summary->diagnoses = int(sqlite3_column_int64(stmt, 0));
+        if (const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)))
+            summary->newest = QString::fromUtf8(text);
+    }
+    sqlite3_finalize(stmt);
+}
+
+// Runs SQLite's full integrity check; empty when sound, else what it found.
+QString integrityProblems(const QString &path)
+{
+    int rc = SQLITE_OK;
+    Db db = openSnapshot(path, &rc);
+    if (rc != SQLITE_OK)
+        return sqliteError(db.get(), rc);
+    sqlite3_stmt *stmt = nullptr;
+    rc = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        return sqliteError(db.get(), rc);
+    QStringList found;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const QString line = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        if (line != QLatin1String("ok"))
+            found << line;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        found << sqliteError(db.get(), rc);
+    return found.join(QStringLiteral("; "));
+}
+
+QByteArray entryHeader(const QString &name, quint64 size)
+{
+    const QByteArray utf8 = name.toUtf8();
+    QByteArray out;
+    out.append(char(utf8.size() & 0xff)).append(char((utf8.size() >> 8) & 0xff)).append(utf8);
+    for (int i = 0; i < 8; ++i)
+        out.append(char((size >> (8 * i)) & 0xff));
+    return out;
+}
+
+// The plain content of a backup: entries "u16 name length | name | u64 size | bytes", the manifest first.
+// Files land in `folder`; only the names a backup may carry are accepted.
+class PayloadReader {
+public:
+    explicit PayloadReader(QString folder)
+        : _folder(std::move(folder))
+    {
+    }
+
+    bool feed(QByteArrayView data)
+    {
+        while (!data.isEmpty()) {
+            if (_remaining == 0 && !_inEntry) {
+                const qsizetype take = std::min<qsizetype>(data.size(), headerNeeded() - _head.size());
+                _head.append(data.first(take));
+                data = data.sliced(take);
+                if (_head.size() == headerNeeded() && !startEntry())
+                    return false;
+                continue;
+            }
+            const qsizetype take = qsizetype(std::min<quint64>(quint64(data.size()), _remaining));
+            if (!writeEntry(data.first(take)))
+                return false;
+            data = data.sliced(take);
+            _remaining -= quint64(take);
+            if (_remaining == 0 && !endEntry())
+                return false;
+        }
+        return true;
+    }
+
+    bool finish()
+    {
+        if (_inEntry || !_head.isEmpty())
+            return fail(QStringLiteral("kopia kończy się w środku pliku %1").arg(_name));
+        if (!_manifest)
+            return fail(QStringLiteral("kopia nie ma spisu zawartości"));
+        if (!_received.contains(DatabaseHelper::fileName()))
+            return fail(QStringLiteral("kopia nie zawiera bazy diagnoz"));
+        return true;
+    }
+
+    QString error() const { return _error; }
+    QStringList files() const { return _received; }
+    const std::optional<Json> &manifest() const { return _manifest; }
+
+private:
+    qsizetype headerNeeded() const
+    {
+        if (_head.size() < 2)
+            return 2;
+        const int nameLength
+            = static_cast<unsigned char>(_head[0]) | (static_cast<unsigned char>(_head[1]) << 8);
+        return 2 + nameLength + 8;
+    }
+
+    bool fail(QString error)
+    {
+        _error = std::move(error);
+        _file.reset();
+        return false;
+    }
+
+    bool startEntry()
+    {
+        const int nameLength
+            = static_cast<unsigned char>(_head[0]) | (static_cast<unsigned char>(_head[1]) << 8);
+        _name = QString::fromUtf8(_head.mid(2, nameLength));
+        _remaining = 0;
+        for (int i = 0; i < 8; ++i)
+            _remaining |= quint64(static_cast<unsigned char>(_head[2 + nameLength + i])) << (8 * i);
+        _head.clear();
+        const bool isManifest = _name == QLatin1String(kManifestName);
+        if (!_manifest && !isManifest)
+            return fail(QStringLiteral("kopia nie zaczyna się od spisu zawartości"));
+        if ((_manifest && isManifest) || _received.contains(_name)
+            || (!isManifest && !databaseNames().contains(_name)))
+            return fail(QStringLiteral("kopia zawiera nieoczekiwany plik „%1”").arg(_name));
+        _inEntry = true;
+        if (isManifest) {
+            if (_remaining > 1024 * 1024)
+                return fail(QStringLiteral("spis zawartości kopii jest uszkodzony"));
+            _manifestText.clear();
+        } else {
+            _file = std::make_unique<QFile>(QDir(_folder).filePath(_name));
+            if (!_file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                return fail(QStringLiteral("nie można zapisać %1: %2").arg(_name, _file->errorString()));
+            _file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        return _remaining > 0 || endEntry();
+    }
+
+    bool writeEntry(QByteArrayView bytes)
+    {
+        if (!_file) {
+            _manifestText.append(bytes);
+            return true;
+        }
+        if (_file->write(bytes.data(), bytes.size()) != bytes.size())
+            return fail(QStringLiteral("nie można zapisać %1: %2").arg(_name, _file->errorString()));
+        return true;
+    }
+
+    bool endEntry()
+    {
+        _inEntry = false;
+        if (!_file) {
+            try {
+                _manifest = Json::parse(
+                    _manifestText.constData(), _manifestText.constData() + _manifestText.size());
+            } catch (...) {
+                return fail(QStringLiteral("spis zawartości kopii jest uszkodzony"));
+            }
+            if (!_manifest->is_object())
+                return fail(QStringLiteral("spis zawartości kopii jest uszkodzony"));
+            return true;
+        }
+        bool synced = _file->flush();
+#ifdef Q_OS_UNIX
+        synced = synced && ::fsync(_file->handle()) == 0;
+#endif
+        _file.reset();
+        if (!synced)
+            return fail(QStringLiteral("nie można zapisać %1 na dysk").arg(_name));
+        _received << _name;
+        return true;
+    }
+
+    QString _folder;
+    QByteArray _head;
+    QByteArray _manifestText;
+    QString _name;
+    quint64 _remaining = 0;
+    bool _inEntry = false;
+    std::unique_ptr<QFile> _file;
+    std::optional<Json> _manifest;
+    QStringList _received;
+    QString _error;
+};
+
+// Decrypts the whole of `path` into `folder` and checks every database in it.
+Result unpackAndCheck(
+    const QString &path, QByteArrayView passphrase, const QString &folder, const Progress &progress)
+{
+    EncryptedReader reader;
+    if (!reader.open(path, passphrase)) {
+        if (reader.failure() == EncryptedReader::Failure::Unreadable && !QFileInfo::exists(path))
+            return refused(reader.error());
+        return refused(reader.error());
+    }
+    PayloadReader payload(folder);
+    QByteArray chunk;
+    while (reader.next(&chunk)) {
+        if (!payload.feed(chunk))
+            return refused(payload.error());
+        if (reader.fileSize() > 0)
+            report(progress, 0.9 * double(reader.position()) / double(reader.fileSize()));
+    }
+    if (!reader.atEnd())
+        return refused(reader.error());
+    if (!payload.finish())
+        return refused(payload.error());
+
+    Result result;
+    result.summary.files = payload.files();
+    for (const QString &name : result.summary.files) {
+        const QString problems = integrityProblems(QDir(folder).filePath(name));
+        if (!problems.isEmpty())
+            return refused(
+                QStringLiteral("baza %1 w kopii nie przechodzi kontroli spójności: %2").arg(name, problems));
+    }
+    int rc = SQLITE_OK;
+    Db records = openSnapshot(QDir(folder).filePath(DatabaseHelper::fileName()), &rc);
+    if (rc == SQLITE_OK)
+        summarize(records.get(), &result.summary);
+    report(progress, 1.0);
+    return result;
+}
+
+QString journalPath(const QString &dataDir)
+{
+    return QDir(dataDir).filePath(journalFileName());
+}
+
+// Every file of the data folder that belongs to one set: the databases with SQLite's files beside them,
+// the key file of earlier versions and the remembered sign-in. A restored set brings its databases only.
+QStringList setFileNames()
+{
+    QStringList names;
+    for (const QString &db : databaseNames())
+        for (const char *suffix : { "", "-wal", "-shm", "-journal" })
+            names << db + QLatin1String(suffix);
+    names << EncryptionHelper::keyFileName() << LocalAuthBackend::sessionFileName()
+          << QStringLiteral("firebase-session");
+    return names;
+}
+
+bool isPlainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+        && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString writeJournal(const QString &dataDir, const Json &journal)
+{
+    const QString path = journalPath(dataDir);
+    const QString temp = path + QStringLiteral(".tmp");
+    QFile file(temp);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("nie można zapisać %1: %2").arg(journalFileName(), file.errorString());
+    const std::string text = journal.dump(2);
+    bool ok = file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush();
+#ifdef Q_OS_UNIX
+    ok = ok && ::fsync(file.handle()) == 0;
+#endif
+    file.close();
+    if (!ok || !renameFile(temp, path)) {
+        QFile::remove(temp);
+        return QStringLiteral("nie można zapisać %1").arg(journalFileName());
+    }
+    syncPath(dataDir);
+    return {};
+}
+
+QString asideFolderName(const QString &dataDir)
+{
+    const QString base = QStringLiteral("przed-przywroceniem-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(QDir(dataDir).filePath(name)); ++n)
+        name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+} // namespace
+
+QStringList databaseNames()
+{
+    return { DatabaseHelper::fileName(), LocalAuthBackend::accountsFileName() };
+}
+
+QString stagingFolderName()
+{
+    return QStringLiteral("restore-staging");
+}
+
+QString journalFileName()
+{
+    return QStringLiteral("restore-journal.json");
+}
+
+Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayView passphrase,
+    const KdfLimits &limits, const Progress &progress)
+{
+    if (passphrase.isEmpty())
+        return refused(QStringLiteral("hasło kopii nie może być puste"));
+    const QDir data(dataDir);
+    if (!QFileInfo::exists(data.filePath(DatabaseHelper::fileName())))
+        return refused(QStringLiteral("w folderze danych %1 nie ma bazy diagnoz")
+                           .arg(QDir::toNativeSeparators(dataDir)));
+    const QFileInfo out(outPath);
+    if (out.isDir())
+        return refused(QStringLiteral("%1 jest folderem").arg(QDir::toNativeSeparators(outPath)));
+    if (out.absoluteFilePath().startsWith(QFileInfo(dataDir).absoluteFilePath() + QLatin1Char('/'))
+        && databaseNames().contains(out.fileName()))
+        return refused(QStringLiteral("kopia nie może zastąpić bazy danych"));
+    if (QString pending = completePendingRestore(dataDir); !pending.isEmpty())
+        return failed(pending);
+
+    // The plain snapshots stay inside the owner-only data folder, never beside the output.
+    QTemporaryDir work(data.filePath(QStringLiteral(".kopia-XXXXXX")));
+    if (!work.isValid())
+        return failed(QStringLiteral("nie można utworzyć folderu roboczego w %1")
+                          .arg(QDir::toNativeSeparators(dataDir)));
+
+    Summary summary;
+    const QStringList present = [&] {
+        QStringList names;
+        for (const QString &name : databaseNames())
+            if (QFileInfo::exists(data.filePath(name)))
+                names << name;
+        return names;
+    }();
+    for (int i = 0; i < present.size(); ++i) {
+        const QString error
+            = snapshotDatabase(data.filePath(present[i]), QDir(work.path()).filePath(present[i]),
+                [&](double part) { report(progress, 0.5 * (i + part) / present.size()); });
+        if (!error.isEmpty())
+            return failed(error);
+    }
+
+    int rc = SQLITE_OK;
+    {
+        Db records = openSnapshot(QDir(work.path()).filePath(DatabaseHelper::fileName()), &rc);
+        if (rc != SQLITE_OK)
+            return failed(
+                QStringLiteral("nie można odczytać kopii roboczej: %1").arg(sqliteError(records.get(), rc)));
+        summarize(records.get(), &summary);
+        const bool hasSlots = hasTable(records.get(), "key_slots")
+            && scalar(records.get(), "SELECT count(*) FROM key_slots").value_or(0) > 0;
+        // A backup never carries a key in the clear, and without the key these records cannot be read.
+        if (!hasSlots && QFileInfo::exists(data.filePath(EncryptionHelper::keyFileName())))
+            return refused(QStringLiteral(
+                "kopia nie została utworzona: diagnozy w tym folderze otwiera klucz zapisany jawnie w pliku "
+                "%1. "
+                "Kopia nigdy nie zawiera klucza w jawnej postaci, a bez niego odtworzonych diagnoz nie "
+                "dałoby "
+                "się odczytać. Zaloguj się w programie, aby klucz został zabezpieczony hasłem terapeuty, "
+                "i utwórz kopię ponownie.")
+                               .arg(EncryptionHelper::keyFileName()));
+    }
+
+    Json manifest = Json::object();
+    manifest["format"] = kFormatVersion;
+    manifest["created_at"] = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+    manifest["diagnoses"] = summary.diagnoses;
+    manifest["newest"] = summary.newest.toStdString();
+    manifest["files"] = Json::array();
+    qint64 totalBytes = 0;
+    for (const QString &name : present) {
+        const qint64 size = QFileInfo(QDir(work.path()).filePath(name)).size();
+        manifest["files"].push_back({ { "name", name.toStdString() }, { "size", size } });
+        totalBytes += size;
+    }
+    const std::string manifestText = manifest.dump(2);
+
+    EncryptedWriter writer;
+    if (QString error = writer.begin(outPath, passphrase, limits); !error.isEmpty())
+        return failed(error);
+    QString error = writer.write(entryHeader(QString::fromLatin1(kManifestName), manifestText.size()));
+    if (error.isEmpty())
+        error = writer.write(QByteArrayView(manifestText.data(), qsizetype(manifestText.size())));
+    qint64 written = 0;
+    QByteArray buffer;
+    for (const QString &name : present) {
+        if (!error.isEmpty())
+            break;
+        QFile file(QDir(work.path()).filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("nie można odczytać kopii roboczej %1").arg(name);
+            break;
+        }
+        error = writer.write(entryHeader(name, quint64(file.size())));
+        while (error.isEmpty() && !file.atEnd()) {
+            buffer = file.read(qint64(kChunkSize));
+            if (buffer.isEmpty()) {
+                error = QStringLiteral("nie można odczytać kopii roboczej %1").arg(name);
+                break;
+            }
+            error = writer.write(buffer);
+            written += buffer.size();
+            if (totalBytes > 0)
+                report(progress, 0.5 + 0.5 * double(written) / double(totalBytes));
+        }
+    }
+    if (error.isEmpty())
+        error = writer.finish();
+    if (!error.isEmpty())
+        return failed(error);
+    report(progress, 1.0);
+    Result result;
+    summary.files = present;
+    result.summary = summary;
+    return result;
+}
+
+Result verifyBackup(const QString &path, QByteArrayView passphrase, const Progress &progress)
+{
+    QTemporaryDir work; // owner-only, removed with everything in it
+    if (!work.isValid())
+        return failed(QStringLiteral("nie można utworzyć folderu tymczasowego"));
+    return unpackAndCheck(path, passphrase, work.path(), progress);
+}
+
+bool restorePending(const QString &dataDir)
+{
+    return QFileInfo::exists(journalPath(dataDir));
+}
+
+Result prepareRestore(const QString &path, const QString &dataDir, QByteArrayView passphrase, bool replace,
+    const Progress &progress)
+{
+    if (!QFileInfo(path).isFile())
+        return refused(QStringLiteral("nie można odczytać pliku %1").arg(QDir::toNativeSeparators(path)));
+    if (QString pending = completePendingRestore(dataDir); !pending.isEmpty())
+        return failed(pending);
+    const QDir data(dataDir);
+    QStringList present;
+    for (const QString &name : setFileNames())
+        if (QFileInfo::exists(data.filePath(name)))
+            present << name;
+    const bool hasDatabase = std::any_of(
+        present.begin(), present.end(), [](const QString &name) { return databaseNames().contains(name); });
+    if (hasDatabase && !replace)
+        return refused(QStringLiteral("folder danych %1 zawiera już bazy danych; aby je zastąpić (zostaną "
+                                      "odłożone do folderu z datą), użyj --replace")
+                           .arg(QDir::toNativeSeparators(dataDir)));
+    for (const QString &name : databaseNames())
+        if (databaseOpenElsewhere(data.filePath(name)))
+            return refused(
+                QStringLiteral("baza %1 jest otwarta w innym programie (działa Korvena?); zamknij go "
+                               "i spróbuj ponownie")
+                    .arg(name));
+
+    if (!data.exists()) {
+        if (!QDir().mkpath(dataDir))
+            return failed(QStringLiteral("nie można utworzyć folderu danych %1")
+                              .arg(QDir::toNativeSeparators(dataDir)));
+        QFile::setPermissions(
+            dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString staging = data.filePath(stagingFolderName());
+    if (!data.mkdir(stagingFolderName()))
+        return failed(QStringLiteral("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(staging)));
+    QFile::setPermissions(staging, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    Result result = unpackAndCheck(path, passphrase, staging, progress);
+    if (!result.ok()) {
+        QDir(staging).removeRecursively();
+        return result;
+    }
+    syncPath(staging);
+
+    Json journal = Json::object();
+    journal["staging"] = stagingFolderName().toStdString();
+    if (!present.isEmpty())
+        result.setAside = asideFolderName(dataDir);
+    journal["aside"] = result.setAside.toStdString();
+    journal["restored"] = Json::array();
+    for (const QString &name : result.summary.files)
+        journal["restored"].push_back(name.toStdString());
+    if (QString error = writeJournal(dataDir, journal); !error.isEmpty()) {
+        QDir(staging).removeRecursively();
+        return failed(error);
+    }
+    if (!result.setAside.isEmpty())
+        result.setAside = data.filePath(result.setAside);
+    return result;
+}
+
+Result restoreBackup(const QString &path, const QString &dataDir, QByteArrayView passphrase, bool replace,
+    const Progress &progress)
+{
+    Result result = prepareRestore(path, dataDir, passphrase, replace, progress);
+    if (!result.ok())
+        return result;
+    if (QString error = completePendingRestore(dataDir); !error.isEmpty())
+        return failed(error);
+    return result;
+}
+
+QString completePendingRestore(const QString &dataDir)
+{
+    const QDir data(dataDir);
+    const QString journalFile = journalPath(dataDir);
+    QFile::remove(journalFile + QStringLiteral(".tmp"));
+    if (!QFileInfo::exists(journalFile)) {
+        // Staged but never recorded: the old set was not touched.
+        if (QFileInfo::exists(data.filePath(stagingFolderName())))
+            QDir(data.filePath(stagingFolderName())).removeRecursively();
+        return {};
+    }
+
+    QFile file(journalFile);
+    Json journal;
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray text = file.readAll();
+        journal = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    }
+    const QString broken = QStringLiteral("przerwane przywracanie kopii nie może zostać dokończone: plik %1 "
+                                          "jest uszkodzony; nic nie zostało zmienione")
+                               .arg(QDir::toNativeSeparators(journalFile));
+    if (!journal.is_object() || !journal["staging"].is_string() || !journal["aside"].is_string()
+        || !journal["restored"].is_array())
+        return broken;
+    const QString staging = QString::fromStdString(journal["staging"].get<std::string>());
+    const QString aside = QString::fromStdString(journal["aside"].get<std::string>());
+    QStringList restored;
+    for (const Json &name : journal["restored"]) {
+        if (!name.is_string())
+            return broken;
+        restored << QString::fromStdString(name.get<std::string>());
+    }
+    if (staging != stagingFolderName() || (!aside.isEmpty() && !isPlainName(aside))
+        || std::any_of(restored.begin(), restored.end(),
+            [](const QString &name) { return !databaseNames().contains(name); }))
+        return broken;
+    const QDir stagingDir(data.filePath(staging));
+
+    // Every file of the old set leaves before the first restored one arrives: a -wal of the old
+    // database must never meet the new one. A restored file still in staging means its name in the
+    // data folder is old; one already moved is new and stays.
+    for (const QString &name : setFileNames()) {
+        if (restored.contains(name) && !QFileInfo::exists(stagingDir.filePath(name)))
+            continue;
+        const QString current = data.filePath(name);
+        if (!QFileInfo::exists(current))
+            continue;
+        if (aside.isEmpty())
+            return broken;
+        if (!data.exists(aside) && !data.mkdir(aside))
+            return QStringLiteral("nie można utworzyć folderu %1")
+                .arg(QDir::toNativeSeparators(data.filePath(aside)));
+        // Never over a file already set aside: that one is the old set's.
+        QString target = QDir(data.filePath(aside)).filePath(name);
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = QDir(data.filePath(aside)).filePath(QStringLiteral("%1.%2").arg(name).arg(n));
+        if (!renameFile(current, target))
+            return QStringLiteral("nie można odłożyć %1 do %2").arg(name, aside);
+    }
+    if (!aside.isEmpty() && data.exists(aside))
+        syncPath(data.filePath(aside));
+    syncPath(dataDir);
+    for (const QString &name : restored) {
+        if (QFileInfo::exists(stagingDir.filePath(name))
+            && !renameFile(stagingDir.filePath(name), data.filePath(name)))
+            return QStringLiteral("nie można przenieść przywróconej bazy %1 na miejsce").arg(name);
+    }
+    syncPath(dataDir);
+    if (!QFile::remove(journalFile))
+        return QStringLiteral("nie można usunąć %1").arg(QDir::toNativeSeparators(journalFile));
+    syncPath(dataDir);
+    QDir(stagingDir).removeRecursively();
+    return {};
+}
+
+} // namespace korvena::backup
