@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -141,7 +142,10 @@ Popup {
         leftPadding: 24
         rightPadding: 24
         topPadding: 24
+        // qmllint disable type
+        // Qt 6.4's type files give Qt.inputMethod as a plain QObject.
         bottomPadding: 32 + (Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0)
+        // qmllint enable type
         readonly property real innerWidth: sheet.width - leftPadding - rightPadding
 
         Rectangle {
@@ -182,6 +186,8 @@ Popup {
                 Repeater {
                     model: [0.3, 0.6, 0.8, 1.0, 0.8, 0.6, 0.3]
                     Rectangle {
+                        required property real modelData
+                        required property int index
                         anchors.verticalCenter: parent.verticalCenter
                         width: 6
                         height: 15 + 50 * modelData * sheet.wave

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -107,8 +108,8 @@ Page {
 
     // A page that shows puts the focus on its first field; the summary leaves it on the page.
     function focusPage() {
-        const item = pageLoader.item
-        if (item && typeof item.focusFirstField === "function" && item.focusFirstField())
+        const item = pageLoader.item as FormPageView
+        if (item && item.focusFirstField())
             return
         page.forceActiveFocus()
     }
@@ -122,7 +123,7 @@ Page {
             pageLoader.setSource(Qt.resolvedUrl("form/FormPageView.qml"),
                                  { pageIndex: index, page: table.pages[index],
                                    sectionUrls: table.pages[index].sections.map(table.sectionUrl) })
-        Qt.callLater(page.focusPage)
+        Qt.callLater(page.focusPage) // qmllint disable type
     }
 
     // The back button: a long interview is not lost by one slip.
@@ -361,7 +362,7 @@ Page {
                     height: stripArea.layout.height
                     visible: stripArea.height > 12 || page.showNavigation
                     Repeater {
-                        model: table.pages
+                        model: page.table.pages
                         FormTabButton {
                             required property int index
                             required property var modelData
@@ -512,14 +513,14 @@ Page {
                 text: "Anuluj"
                 flat: true
                 font.capitalization: Font.MixedCase
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
             Button {
                 objectName: "exitConfirm"
                 text: "Wyjdź"
                 flat: true
                 font.capitalization: Font.MixedCase
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
         // Focused when the question shows: Enter keeps the form.

@@ -9,7 +9,7 @@ Column {
     property string title
     property bool expanded: false
     property Component contentComponent
-    readonly property Item contentItem: loader.item
+    readonly property Item contentItem: loader.item as Item
     property bool _built: expanded
     onExpandedChanged: if (expanded) _built = true
 

@@ -19,7 +19,7 @@ Popup {
     readonly property alias list: list
     readonly property alias closeButton: closeButton
     readonly property alias dragHandle: dragArea
-    readonly property Item view: viewLoader.item
+    readonly property Item view: viewLoader.item as Item
     // 1 while below the window, 0 when fully up.
     property real slide: 0
 
@@ -38,7 +38,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     background: null
     // The barrier of a modal sheet is dark in both themes.
-    Overlay.modal: Rectangle { color: "#8A000000"; opacity: 1 - sheet.slide }
+    Overlay.modal: Rectangle { color: "#8A000000"; opacity: 1 - sheet.slide } // qmllint disable unqualified
 
     enter: Transition {
         NumberAnimation { property: "slide"; from: 1; to: 0; duration: 250; easing.type: Easing.OutCubic }

@@ -34,31 +34,35 @@ Column {
 
     Repeater {
         model: view.blocks
-        delegate: Loader {
+        // Qt 6.4's Loader refuses bound components, so the rows are built unbound and reach the
+        // outer ids unqualified.
+        // qmllint disable unqualified
+        delegate: RowLoader {
             required property var modelData
-            readonly property var block: modelData
+            row: modelData
             width: view.width
             sourceComponent: modelData.kind === "section" ? sectionTitle
                            : modelData.kind === "step" ? step
                            : modelData.kind === "interpretation" ? interpretation
                            : modelData.kind === "warning" ? warning : null
         }
+        // qmllint enable unqualified
     }
 
     Component {
         id: sectionTitle
-        ExamSectionTitle { objectName: "compendiumSection"; text: parent ? parent.block.text : ""; iconName: parent ? parent.block.icon : "" }
+        ExamSectionTitle { objectName: "compendiumSection"; text: (parent as RowLoader)?.row.text ?? ""; iconName: (parent as RowLoader)?.row.icon ?? "" }
     }
     Component {
         id: step
-        ExamStep { objectName: "compendiumStep"; number: parent ? parent.block.number : 0; text: parent ? parent.block.text : "" }
+        ExamStep { objectName: "compendiumStep"; number: (parent as RowLoader)?.row.number ?? 0; text: (parent as RowLoader)?.row.text ?? "" }
     }
     Component {
         id: interpretation
-        ExamInterpretationBox { objectName: "compendiumInterpretation"; text: parent ? parent.block.text : "" }
+        ExamInterpretationBox { objectName: "compendiumInterpretation"; text: (parent as RowLoader)?.row.text ?? "" }
     }
     Component {
         id: warning
-        ExamWarningBox { objectName: "compendiumWarning"; text: parent ? parent.block.text : "" }
+        ExamWarningBox { objectName: "compendiumWarning"; text: (parent as RowLoader)?.row.text ?? "" }
     }
 }

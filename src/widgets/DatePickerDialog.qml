@@ -125,7 +125,7 @@ Dialog {
 
         DayOfWeekRow {
             Layout.fillWidth: true
-            locale: grid.locale
+            locale: grid.locale // qmllint disable type
             delegate: Label {
                 required property var model
                 text: model.shortName
@@ -141,7 +141,7 @@ Dialog {
             Layout.fillWidth: true
             month: dialog.shownMonth
             year: dialog.shownYear
-            locale: Qt.locale("pl_PL")
+            locale: Qt.locale("pl_PL") // qmllint disable type
             // The days take the focus when the dialog opens: arrows choose, Enter confirms.
             focus: true
             activeFocusOnTab: true
@@ -156,6 +156,9 @@ Dialog {
                              + dialog.pad(dialog.selectedDate.getMonth() + 1) + "-" + dialog.selectedDate.getFullYear()
             FocusRing { radius: 8 }
 
+            // MonthGrid hands its days to the delegate as context properties, which Qt 6.4.2
+            // refuses to a bound delegate, so the cells reach the dialog's ids unqualified.
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: cell
                 required property var model
@@ -184,6 +187,7 @@ Dialog {
                     onTapped: dialog.choose(cell.year, cell.month, cell.day)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -194,13 +198,13 @@ Dialog {
             objectName: "pickerCancel"
             text: "Anuluj"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
         Button {
             objectName: "pickerOk"
             text: "OK"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 

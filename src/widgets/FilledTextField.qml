@@ -89,7 +89,7 @@ Item {
         width: parent.width - 2 * Theme.inputPadding
         sourceComponent: Text {
             objectName: "errorLabel"
-            text: root.errorText
+            text: root.errorText // qmllint disable unqualified
             wrapMode: Text.Wrap
             font: Theme.bodySmall
             color: Theme.inputErrorBorder

@@ -8,8 +8,9 @@ Rectangle {
     property Item target: parent
     // How far the ring stands out of the target; negative draws it inside (a clipped frame).
     property real outset: 3
+    // Any item may be the target and only controls have visualFocus: the lookup is marked for the linter.
     readonly property bool shown: target !== null && target.visible
-                                  && (target.visualFocus !== undefined ? target.visualFocus : target.activeFocus)
+                                  && (target.visualFocus !== undefined ? target.visualFocus : target.activeFocus) // qmllint disable type
 
     x: -outset
     y: -outset

@@ -35,18 +35,22 @@ Column {
 
     Repeater {
         model: root.rows
-        delegate: Loader {
+        // Qt 6.4's Loader refuses bound components, so the rows are built unbound and reach the
+        // outer ids unqualified.
+        // qmllint disable unqualified
+        delegate: RowLoader {
             required property var modelData
-            readonly property var row: modelData
+            row: modelData
             width: root.width
             sourceComponent: root.componentFor(modelData.kind)
         }
+        // qmllint enable unqualified
     }
 
     Component {
         id: instructionRow
         InstructionButton {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             text: row.text || ""
             compendium: row.compendium || null
         }
@@ -54,7 +58,7 @@ Column {
     Component {
         id: headingRow
         Text {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             width: parent ? parent.width : implicitWidth
             topPadding: Theme.spacingS
             bottomPadding: Theme.spacingM
@@ -68,7 +72,7 @@ Column {
     Component {
         id: choiceRow
         ChoiceField {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             label: row.label || ""
             hint: row.hint || ""
@@ -80,7 +84,7 @@ Column {
     Component {
         id: observationRow
         SpeechTextFormField {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             label: row.label || ""
             hint: row.hint || ""
@@ -90,7 +94,7 @@ Column {
     Component {
         id: sliderRow
         IndicatorSlider {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             heading: row.heading || ""
             from: row.from !== undefined ? row.from : 0
@@ -104,7 +108,7 @@ Column {
     Component {
         id: captionRow
         Text {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             width: parent ? parent.width : implicitWidth
             bottomPadding: Theme.spacingS
             text: row.text || ""
@@ -116,7 +120,7 @@ Column {
     Component {
         id: checkRow
         CheckField {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             entry: row.entry || ""
             label: row.entry || ""
@@ -128,7 +132,7 @@ Column {
     Component {
         id: dividerRow
         Item {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             width: parent ? parent.width : implicitWidth
             height: row.height || 16
             Rectangle {

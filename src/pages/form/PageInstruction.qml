@@ -11,7 +11,9 @@ ExpandableInstruction {
     spaceBelow: 16 + 16
     title: "📋 Instrukcja i Interpretacja Kliniczna — " + (page.area || "")
 
-    // Built on the first expansion: most visits never open it.
+    // Built on the first expansion: most visits never open it. A Loader builds it, and Qt 6.4's
+    // Loader refuses bound components, so the outer id is reached unqualified.
+    // qmllint disable unqualified
     contentComponent: Component {
         Column {
             width: parent ? parent.width : 0
@@ -26,4 +28,5 @@ ExpandableInstruction {
             ExamStep { number: 2; text: root.page.step2 || "" }
         }
     }
+    // qmllint enable unqualified
 }

@@ -77,12 +77,12 @@ Item {
         acceptLabel: "Zapisz"
         rejectLabel: "Anuluj"
         currentFolder: SaveFolder.documentsFolder()
-        options: FileDialog.DontConfirmOverwrite
+        options: FileDialog.DontConfirmOverwrite // qmllint disable type
         nameFilters: ["Dokument PDF (*.pdf)"]
         defaultSuffix: "pdf"
         onAccepted: view.pdfFileChosen(selectedFile)
         onRejected: view.controller.cancelPdf()
-        onVisibleChanged: if (visible) Qt.callLater(view.focusFileName)
+        onVisibleChanged: if (visible) Qt.callLater(view.focusFileName) // qmllint disable type
     }
 
     // Qt's dialog opens with the focus on its file list, where Enter does nothing: as in every

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvena
 
@@ -55,6 +56,7 @@ Column {
         model: root.plain ? [] : root.shownLines
         Row {
             id: row
+            required property string modelData
             width: root.width
             bottomPadding: Theme.spacingXS
             Text {
@@ -67,7 +69,7 @@ Column {
             }
             Text {
                 width: row.width - mark.width
-                text: modelData
+                text: row.modelData
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.bodySmall.pixelSize
                 font.weight: root.weight

@@ -42,7 +42,6 @@ DiagnosticCard {
         }
     }
     component SideChoice: ChoiceField {
-        options: section.sideOptions
         radius: 12
         spaceBelow: 0
     }
@@ -98,16 +97,16 @@ DiagnosticCard {
 
     GroupHeading { text: "✍️ DOMINACJA RĘKI (MANUALNA)" }
     LateralityTest { text: "PRÓBA 1: Grafomotoryka (Pisanie / Rysowanie)" }
-    SideChoice { key: "handWritingScale"; iconName: "edit_note" }
+    SideChoice { key: "handWritingScale"; options: section.sideOptions; iconName: "edit_note" }
     LateralityTest { text: "PRÓBA 2: Dynamiczna koordynacja ruchowa (Rzut)" }
-    SideChoice { key: "handThrowingScale"; iconName: "sports_baseball" }
+    SideChoice { key: "handThrowingScale"; options: section.sideOptions; iconName: "sports_baseball" }
     Divider {}
 
     GroupHeading { text: "👁️ DOMINACJA OKA (OKULARNA)" }
     LateralityTest { text: "PRÓBA 3: Test Kalejdoskopu" }
-    SideChoice { key: "eyeKalejdoskopScale"; iconName: "biotech" }
+    SideChoice { key: "eyeKalejdoskopScale"; options: section.sideOptions; iconName: "biotech" }
     LateralityTest { text: "PRÓBA 4: Fiksacja jednooczna (Dziurka w kartce)" }
-    SideChoice { key: "eyePaperHoleScale"; iconName: "visibility" }
+    SideChoice { key: "eyePaperHoleScale"; options: section.sideOptions; iconName: "visibility" }
     Divider {}
 
     Column {

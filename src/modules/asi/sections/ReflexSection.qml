@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvena
 import "../../../widgets/FormLookup.js" as FormLookup
@@ -36,21 +37,22 @@ DiagnosticCard {
             Repeater {
                 model: section.grades
                 delegate: Column {
+                    id: grade
                     required property var modelData
                     width: parent ? parent.width : 0
                     spacing: 8
                     Text {
-                        objectName: "prompt_" + modelData.key
+                        objectName: "prompt_" + grade.modelData.key
                         width: parent.width
-                        text: modelData.prompt
+                        text: grade.modelData.prompt
                         wrapMode: Text.Wrap
                         font.pixelSize: Theme.bodyMedium.pixelSize
                         font.weight: Font.Bold
                         color: Theme.onSurface
                     }
                     ChoiceField {
-                        key: modelData.key
-                        iconName: modelData.iconName || ""
+                        key: grade.modelData.key
+                        iconName: grade.modelData.iconName || ""
                         hint: section.hint
                         options: section.options
                         radius: 12

@@ -49,18 +49,22 @@ DiagnosticCard {
 
     Repeater {
         model: section.rows
-        delegate: Loader {
+        // Qt 6.4's Loader refuses bound components, so the rows are built unbound and reach the
+        // outer ids unqualified.
+        // qmllint disable unqualified
+        delegate: RowLoader {
             required property var modelData
-            readonly property var row: modelData
+            row: modelData
             width: section.body.width
             sourceComponent: section.componentFor(modelData)
         }
+        // qmllint enable unqualified
     }
 
     Component {
         id: methodRow
         ExpandableInstruction {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             objectName: row.name || "methodPanel"
             title: row.title || ""
             contentComponent: row.view || null
@@ -70,7 +74,7 @@ DiagnosticCard {
     Component {
         id: testRow
         TestHeading {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             objectName: "testHeading"
             text: row.text || ""
         }
@@ -78,7 +82,7 @@ DiagnosticCard {
     Component {
         id: groupRow
         Text {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             objectName: "groupHeading"
             width: parent ? parent.width : implicitWidth
             text: row.text || ""
@@ -91,7 +95,7 @@ DiagnosticCard {
     Component {
         id: choiceRow
         ChoiceField {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             label: row.label || ""
             hint: row.kind === "grade" ? (row.hint || "") : ""
@@ -105,7 +109,7 @@ DiagnosticCard {
         id: numbersRow
         Row {
             id: numbers
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             readonly property var fields: row.fields || []
             width: parent ? parent.width : implicitWidth
             spacing: Theme.spacingS
@@ -113,7 +117,7 @@ DiagnosticCard {
                 model: numbers.fields
                 NumberField {
                     required property var modelData
-                    width: (numbers.width - numbers.spacing * (numbers.fields.length - 1)) / numbers.fields.length
+                    width: (numbers.width - numbers.spacing * (numbers.fields.length - 1)) / numbers.fields.length // qmllint disable unqualified
                     key: modelData.key
                     label: modelData.label
                     iconName: "timer"
@@ -125,7 +129,7 @@ DiagnosticCard {
     Component {
         id: infoRow
         InfoTextField {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             label: row.label || ""
             hint: row.hint || ""
@@ -139,7 +143,7 @@ DiagnosticCard {
     Component {
         id: notesRow
         SpeechTextFormField {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             label: row.label || ""
             hint: row.hint || ""
@@ -149,7 +153,7 @@ DiagnosticCard {
     Component {
         id: spaceRow
         Item {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             width: 1
             height: row.height || 0
         }

@@ -9,7 +9,7 @@ import Korvena
 QtObject {
     // A new list on every call, so no selector shares another's objects.
     function getMedicalBase() {
-        return Object.freeze(ComorbidityBase.diseases.map(function(d) {
+        return Object.freeze(ComorbidityBase.diseases.map(function(d) { // qmllint disable type
             const levels = Object.freeze(d.levels.map(function(l) {
                 return diseaseLevel(l.id, l.label, l.siImplications, l.functionalDescription)
             }))

@@ -33,7 +33,7 @@ Item {
     Component.onCompleted: expanded = selected
     // A change of the flag from elsewhere (the tick, a loaded record) moves the tile once the
     // current frame is drawn.
-    onSelectedChanged: Qt.callLater(row.follow)
+    onSelectedChanged: Qt.callLater(row.follow) // qmllint disable type
 
     function follow() {
         if (selected !== expanded)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvena
 import "../../../widgets/FormLookup.js" as FormLookup
@@ -76,17 +77,18 @@ DiagnosticCard {
     Repeater {
         model: section.fields
         delegate: Column {
+            id: field
             required property var modelData
             required property int index
             width: parent ? parent.width : 0
             // The last field is followed by the ear infections choice, 12 below.
             bottomPadding: index < section.fields.length - 1 ? Theme.spacingXS : Theme.spacingM
             InfoTextField {
-                key: modelData.key
-                label: modelData.label
-                hint: modelData.hint
-                fieldKey: modelData.fieldKey
-                info: modelData.info
+                key: field.modelData.key
+                label: field.modelData.label
+                hint: field.modelData.hint
+                fieldKey: field.modelData.fieldKey
+                info: field.modelData.info
             }
         }
     }

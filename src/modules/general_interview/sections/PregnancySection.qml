@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvena
 import "../../../widgets/FormLookup.js" as FormLookup
@@ -34,15 +35,16 @@ DiagnosticCard {
     Repeater {
         model: section.fields
         delegate: Column {
+            id: field
             required property var modelData
             width: parent ? parent.width : 0
             bottomPadding: Theme.spacingXS
             InfoTextField {
-                key: modelData.key
-                label: modelData.label
-                hint: modelData.hint
-                fieldKey: modelData.fieldKey
-                info: modelData.info
+                key: field.modelData.key
+                label: field.modelData.label
+                hint: field.modelData.hint
+                fieldKey: field.modelData.fieldKey
+                info: field.modelData.info
             }
         }
     }

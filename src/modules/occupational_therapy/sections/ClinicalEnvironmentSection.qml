@@ -21,5 +21,5 @@ ClinicalSectionCard {
     rows: [
         { kind: "heading", text: "Obecne adaptacje środowiskowe" },
         { kind: "caption", text: "Zaznacz z jakich adaptacji dziecko obecnie korzysta w domu lub szkole:", size: "caption" }
-    ].concat(adaptations.map(function(label) { return { kind: "check", key: "envAdaptations", entry: label } }))
+    ].concat(adaptations.map(function(label) { return { kind: "check", key: "envAdaptations", entry: label } })) // qmllint disable type
 }

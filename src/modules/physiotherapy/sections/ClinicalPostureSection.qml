@@ -22,7 +22,7 @@ PhysioSectionCard {
         { kind: "choice", key: "pelvisTilt", label: "Ustawienie miednicy", options: pelvisPositions },
         { kind: "choice", key: "kneesAxis", label: "Oś kolan", options: kneeAxes },
         { kind: "label", text: "Wysklepienie stóp:" }
-    ].concat(footArches.map(function(arch) { return { kind: "endCheck", key: "feetArch", entry: arch } }), [
+    ].concat(footArches.map(function(arch) { return { kind: "endCheck", key: "feetArch", entry: arch } }), [ // qmllint disable type
         { kind: "divider" },
         { kind: "observation", key: "postureController",
           label: "Obserwacje statyki i postawy (notatki ogólne)",

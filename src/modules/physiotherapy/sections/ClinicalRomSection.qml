@@ -22,7 +22,7 @@ PhysioSectionCard {
         { kind: "instruction", text: "Instrukcja Pomiarów ROM", compendium: compendium },
         { kind: "score", key: "beightonScore", heading: "Skala Beightona (Hipermobilność): ", to: 9 },
         { kind: "label", text: "Przykurcze mięśniowe:" }
-    ].concat(contractures.map(function(c) { return { kind: "endCheck", key: "romContractures", label: c[0], entry: c[1] } }), [
+    ].concat(contractures.map(function(c) { return { kind: "endCheck", key: "romContractures", label: c[0], entry: c[1] } }), [ // qmllint disable type
         { kind: "divider" },
         { kind: "observation", key: "romController",
           label: "Wyniki pomiarów ROM (ograniczenia, hipermobilność)",

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Korvena
 
@@ -11,13 +12,14 @@ Column {
     Repeater {
         model: GaitDefects.defects
         delegate: GaitDefectCard {
+            id: card
             required property var modelData
             width: list.width
             defect: modelData
             selected: binding.checked
             onToggled: function(on) { binding.write(on) }
 
-            FieldBinding { id: binding; key: "observedGaitDefects"; entry: modelData.id }
+            FieldBinding { id: binding; key: "observedGaitDefects"; entry: card.modelData.id }
         }
     }
 }

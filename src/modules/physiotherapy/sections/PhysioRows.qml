@@ -35,22 +35,26 @@ Column {
 
     Repeater {
         model: root.rows
-        delegate: Loader {
+        // Qt 6.4's Loader refuses bound components, so the rows are built unbound and reach the
+        // outer ids unqualified.
+        // qmllint disable unqualified
+        delegate: RowLoader {
             required property var modelData
-            readonly property var row: modelData
+            row: modelData
             width: root.width
             sourceComponent: root.componentFor(modelData.kind)
         }
+        // qmllint enable unqualified
     }
 
     Component {
         id: sharedRow
-        SectionRows { rows: parent ? [parent.row] : [] }
+        SectionRows { rows: parent ? [(parent as RowLoader)?.row] : [] }
     }
     Component {
         id: labelRow
         Text {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             width: parent ? parent.width : implicitWidth
             topPadding: Theme.spacingS
             bottomPadding: Theme.spacingXS
@@ -63,7 +67,7 @@ Column {
     Component {
         id: endCheckRow
         PhysioCheckRow {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             entry: row.entry || ""
             label: row.label || row.entry || ""
@@ -72,7 +76,7 @@ Column {
     Component {
         id: scoreRow
         PhysioScoreSlider {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             heading: row.heading || ""
             to: row.to || 10
@@ -83,7 +87,7 @@ Column {
         id: numbersRow
         Row {
             id: numbers
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             readonly property var fields: row.fields || []
             width: parent ? parent.width : implicitWidth
             spacing: Theme.spacingL
@@ -91,7 +95,7 @@ Column {
                 model: numbers.fields
                 delegate: NumberField {
                     required property var modelData
-                    width: (numbers.width - numbers.spacing * (numbers.fields.length - 1)) / numbers.fields.length
+                    width: (numbers.width - numbers.spacing * (numbers.fields.length - 1)) / numbers.fields.length // qmllint disable unqualified
                     key: modelData.key
                     label: modelData.label
                     iconName: modelData.icon || ""
@@ -102,7 +106,7 @@ Column {
     Component {
         id: infoRow
         InfoTextField {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             key: row.key || ""
             label: row.label || ""
             hint: row.hint || ""
@@ -113,24 +117,26 @@ Column {
     Component {
         id: instructionBoxRow
         Item {
-            readonly property var row: parent ? parent.row : ({})
+            id: boxRow
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             width: parent ? parent.width : implicitWidth
             implicitHeight: box.height + Theme.spacingXL
             PhysioInstructionBox {
                 id: box
                 width: parent.width
-                tone: row.tone === "secondary" ? Theme.secondary : Theme.primary
-                fillOpacity: row.tone === "secondary" ? 0.06 : 0.08
-                iconName: row.icon || ""
-                header: row.header || ""
-                text: row.text || ""
+                tone: boxRow.row.tone === "secondary" ? Theme.secondary : Theme.primary
+                fillOpacity: boxRow.row.tone === "secondary" ? 0.06 : 0.08
+                iconName: boxRow.row.icon || ""
+                header: boxRow.row.header || ""
+                text: boxRow.row.text || ""
             }
         }
     }
     Component {
         id: sectionHeaderRow
         Column {
-            readonly property var row: parent ? parent.row : ({})
+            id: headerRow
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             width: parent ? parent.width : implicitWidth
             Item {
                 width: parent.width
@@ -147,7 +153,7 @@ Column {
                 spacing: Theme.spacingS
                 bottomPadding: Theme.spacingS
                 Icon {
-                    name: row.icon || ""
+                    name: headerRow.row.icon || ""
                     size: 22
                     color: Theme.secondary
                 }
@@ -155,7 +161,7 @@ Column {
                     objectName: "sectionHeaderText"
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - 22 - parent.spacing
-                    text: row.text || ""
+                    text: headerRow.row.text || ""
                     wrapMode: Text.Wrap
                     font.pixelSize: Theme.titleSmall.pixelSize
                     font.weight: Font.Bold
@@ -168,7 +174,7 @@ Column {
     Component {
         id: noteRow
         Text {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             width: parent ? parent.width : implicitWidth
             bottomPadding: Theme.spacingL
             text: row.text || ""
@@ -181,7 +187,7 @@ Column {
     Component {
         id: slotRow
         Loader {
-            readonly property var row: parent ? parent.row : ({})
+            readonly property var row: (parent as RowLoader)?.row ?? ({})
             objectName: row.name || ""
             width: parent ? parent.width : implicitWidth
             sourceComponent: row.component || null

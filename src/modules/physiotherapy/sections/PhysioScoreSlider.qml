@@ -18,7 +18,9 @@ Item {
 
     readonly property real value: binding.value === null || binding.value === undefined ? 0 : Number(binding.value)
     readonly property string headingText: heading + Math.trunc(value) + "/" + to
-    readonly property color activeColor: typeof colorFor === "function" ? colorFor(value) : Theme.primary
+    // colorFor is a function handed in with the row; the linter takes every call of a var as a
+    // call of a property, so the call is marked.
+    readonly property color activeColor: typeof colorFor === "function" ? colorFor(value) : Theme.primary // qmllint disable type
     readonly property alias slider: slider
 
     width: parent ? parent.width : implicitWidth

@@ -12,8 +12,11 @@ DiagnosticCard {
     property string foldTitle
     property var rows: []
     readonly property bool folding: foldTitle.length > 0
-    readonly property CollapsibleBody fold: folding ? foldLoader.item : null
+    readonly property CollapsibleBody fold: folding ? foldLoader.item as CollapsibleBody : null
 
+    // Both are built by Loaders, and Qt 6.4's Loader refuses bound components: the card's ids are
+    // reached unqualified.
+    // qmllint disable unqualified
     Loader {
         id: foldLoader
         width: parent.width
@@ -34,4 +37,5 @@ DiagnosticCard {
         id: rowsComponent
         PhysioRows { rows: card.rows }
     }
+    // qmllint enable unqualified
 }
