@@ -158,7 +158,9 @@ class SummaryUpdateTest : public SummaryControllerTest, public testing::WithPara
 TEST_P(SummaryUpdateTest, UpdatesOrSavesAsNew)
 {
     const auto id = DatabaseHelper::instance().insertPatientSync("Ola", R"({"name":"Ola"})").value;
-    const QString before = rows()[0].dataJson;
+    const auto stored = rows();
+    ASSERT_EQ(stored.size(), 1);
+    const QString before = stored[0].dataJson;
     if (*GetParam().storedChange) {
         DatabaseHelper::instance().withConnectionForTesting(
             [&](sqlite3 *db) { sqlite3_exec(db, GetParam().storedChange, nullptr, nullptr, nullptr); });
