@@ -114,15 +114,17 @@ Page {
         page.forceActiveFocus()
     }
 
+    // The page is made at the loader's size: its texts are laid out once, not first at no width.
     function showPage(index) {
+        const size = { width: pageLoader.width, height: pageLoader.height }
         if (index === table.summaryIndex)
             pageLoader.setSource(Qt.resolvedUrl("SummaryPage.qml"),
-                                 { form: formState, isExistingPatient: page.isExistingPatient,
-                                   controller: summaryController })
+                                 Object.assign(size, { form: formState, isExistingPatient: page.isExistingPatient,
+                                                       controller: summaryController }))
         else
             pageLoader.setSource(Qt.resolvedUrl("form/FormPageView.qml"),
-                                 { pageIndex: index, page: table.pages[index],
-                                   sectionUrls: table.pages[index].sections.map(table.sectionUrl) })
+                                 Object.assign(size, { pageIndex: index, page: table.pages[index],
+                                                       sectionUrls: table.pages[index].sections.map(table.sectionUrl) }))
         Qt.callLater(page.focusPage) // qmllint disable type
     }
 

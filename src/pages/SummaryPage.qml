@@ -9,12 +9,15 @@ Item {
     property FormState form
     property bool isExistingPatient: false
     property SummaryController controller: null
+    // Every part of the summary is built (the first screen comes first, the rest in later frames).
+    readonly property bool ready: view.ready
 
     SummaryView {
         id: view
         anchors.fill: parent
         form: root.form
         isExistingPatient: root.isExistingPatient
+        buildsInSteps: true
     }
     Binding {
         target: view

@@ -48,6 +48,7 @@ Item {
             page.currentPage = data.index
             if (data.index === table.summaryIndex) {
                 tryVerify(function() { return Utils.findByName(page.pageItem, "summaryView") !== null })
+                tryVerify(function() { return page.pageItem.ready }, 10000)
             } else {
                 const view = page.pageItem
                 compare(view.sectionUrls.length, data.sections)

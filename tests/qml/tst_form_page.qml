@@ -152,6 +152,29 @@ Item {
             compare(named(t.page.pageItem, "summaryView").controller.note("clinicalConclusions"), "Wnioski z badania")
         }
 
+        // The summary shows its first screen at once and builds the rest in the frames after it:
+        // in the end every row, the hypotheses and the notebook are there, in reading order.
+        function test_summary_builds_below_the_first_screen_afterwards() {
+            const t = open({ id: 5, name: "Jan Nowak", visitType: "Diagnoza pierwszorazowa", pregnancy: "Prawidłowa",
+                             atosController: "ATOS obecny", biomedicalObservationsController: "Zaparcia" })
+            t.page.currentPage = 8
+            const summary = t.page.pageItem
+            verify(named(summary, "row_name"))
+            compare(summary.ready, false)
+            verify(!named(summary, "therapistNotesSection"))
+            tryVerify(function() { return summary.ready }, 5000)
+            const scroller = named(summary, "summaryScroller")
+            const top = function(name) { return named(summary, name).mapToItem(scroller.contentItem, 0, 0).y }
+            verify(top("row_name") < top("row_atosController"))
+            verify(top("row_atosController") < top("row_biomedicalObservationsController"))
+            verify(top("row_biomedicalObservationsController") < top("noHypothesesText"))
+            verify(top("noHypothesesText") < top("therapistNotesSection"))
+            compare(named(named(summary, "row_biomedicalObservationsController"), "rowValue").text, "Zaparcia")
+            // Every digest row is made, shown or not.
+            for (const key of ["visitType", "age", "selectedDiseases", "cognitiveObservationsController"])
+                verify(named(summary, "row_" + key), key)
+        }
+
         function test_values_stay_when_pages_change() {
             const t = open()
             t.page.form.setValue("name", "Ola")

@@ -156,8 +156,10 @@ Item {
         }
         function test_picker_limits(data) {
             const p = makePatient()
-            const dialog = findPicker(p.section)
+            // Made on the first opening.
+            compare(findPicker(p.section), null)
             p.section.openPicker()
+            const dialog = findPicker(p.section)
             tryCompare(dialog, "opened", true)
             compare(dialog.isSelectable(data.date), data.ok)
             const before = dialog.selectedDate

@@ -33,6 +33,17 @@ Flickable {
         return true
     }
 
+    // The sections after the first begin once the page's first frame is being made, so no slice
+    // of their building holds that frame back. Without a window they begin at once.
+    property bool _restMayStart: false
+    Connections {
+        target: view.Window.window
+        enabled: !view._restMayStart
+        ignoreUnknownSignals: true
+        function onAfterAnimating() { view._restMayStart = true }
+    }
+    Component.onCompleted: if (!Window.window) _restMayStart = true
+
     // A control reached with Tab is scrolled into view.
     Connections {
         target: view.Window.window
@@ -54,6 +65,7 @@ Flickable {
                 required property url modelData
                 width: column.width
                 asynchronous: index > 0
+                active: index === 0 || view._restMayStart
                 source: modelData
                 // A section being built is already in the tree: hidden until it is complete.
                 visible: status === Loader.Ready

@@ -26,6 +26,42 @@ Item {
 
     readonly property var values: form ? form.values : ({})
 
+    // Set by a host that wants the first frame soon (the form's last page): the digest sections
+    // that fill the first screen are built with the view, the others, the hypotheses and the
+    // notebook one after the other in the frames that follow. Every part exists once `ready`.
+    property bool buildsInSteps: false
+    readonly property bool ready: _settled === Rows.sections.length + 2
+    property int _settled: 0
+    // The parts built later begin once the first frame is being made, so no slice of their
+    // building holds that frame back. Without a window they begin at once.
+    property bool _restMayStart: false
+    Connections {
+        target: view.Window.window
+        enabled: view.buildsInSteps && !view._restMayStart
+        ignoreUnknownSignals: true
+        function onAfterAnimating() { view._restMayStart = true }
+    }
+    Component.onCompleted: if (!Window.window) _restMayStart = true
+
+    function partSettled(status) {
+        if (status === Loader.Ready || status === Loader.Error)
+            ++_settled
+    }
+
+    // Whether digest section `index` starts below the view's height, counting only the rows
+    // the record fills (an empty row takes no room).
+    function startsBelowFirstScreen(index) {
+        let top = 0
+        for (let i = 0; i < index; ++i) {
+            top += 60
+            for (const row of Rows.sections[i].rows) {
+                if (Rows.shown(Rows.valueOf(row[1], values, controller)))
+                    top += 28
+            }
+        }
+        return top > height
+    }
+
     SummaryController {
         id: ownController
         form: view.form
@@ -185,52 +221,85 @@ Item {
                 id: content
                 x: 16
                 y: 8
-                width: scroller.width - 32
+                // The view's width, not the scroller's: known as the rows are made, so their texts
+                // are laid out once.
+                width: view.width - 32
 
+                // qmllint disable unqualified
                 Repeater {
                     model: Rows.sections
-                    delegate: Column {
+                    delegate: Loader {
+                        id: summarySection
                         required property var modelData
+                        required property int index
                         width: content.width
-                        SummarySectionHeader { title: modelData.title; iconName: modelData.icon }
-                        Repeater {
-                            model: modelData.rows
-                            delegate: SummaryDataRow {
-                                required property var modelData
-                                label: modelData[0]
-                                recordKey: modelData[1]
-                                value: Rows.valueOf(modelData[1], view.values, view.controller)
+                        asynchronous: view.buildsInSteps && index > 0 && view.startsBelowFirstScreen(index)
+                        active: !asynchronous || view._restMayStart
+                        visible: status === Loader.Ready
+                        onStatusChanged: view.partSettled(status)
+                        sourceComponent: Column {
+                            width: content.width
+                            SummarySectionHeader { title: summarySection.modelData.title; iconName: summarySection.modelData.icon }
+                            Repeater {
+                                model: summarySection.modelData.rows
+                                delegate: SummaryDataRow {
+                                    required property var modelData
+                                    label: modelData[0]
+                                    recordKey: modelData[1]
+                                    value: Rows.valueOf(modelData[1], view.values, view.controller)
+                                }
                             }
                         }
                     }
                 }
 
-                SummarySectionHeader { title: "Automatyczne Hipotezy Diagnostyczne (ICD/DSM)"; iconName: "memory" }
-                Text {
-                    objectName: "noHypothesesText"
-                    visible: view.controller.hypotheses.length === 0
+                Loader {
                     width: content.width
-                    wrapMode: Text.Wrap
-                    text: "Brak wystarczających danych do wygenerowania hipotez."
-                    font.pixelSize: Theme.bodyMedium.pixelSize
-                    font.italic: true
-                    color: Theme.onSurface
-                }
-                Repeater {
-                    model: view.controller.hypotheses
-                    delegate: HypothesisCard {
-                        required property var modelData
+                    asynchronous: view.buildsInSteps
+                    active: !asynchronous || view._restMayStart
+                    visible: status === Loader.Ready
+                    onStatusChanged: view.partSettled(status)
+                    sourceComponent: Column {
                         width: content.width
-                        hypothesis: modelData
+                        SummarySectionHeader { title: "Automatyczne Hipotezy Diagnostyczne (ICD/DSM)"; iconName: "memory" }
+                        Text {
+                            objectName: "noHypothesesText"
+                            visible: view.controller.hypotheses.length === 0
+                            width: content.width
+                            wrapMode: Text.Wrap
+                            text: "Brak wystarczających danych do wygenerowania hipotez."
+                            font.pixelSize: Theme.bodyMedium.pixelSize
+                            font.italic: true
+                            color: Theme.onSurface
+                        }
+                        Repeater {
+                            model: view.controller.hypotheses
+                            delegate: HypothesisCard {
+                                required property var modelData
+                                width: content.width
+                                hypothesis: modelData
+                            }
+                        }
                     }
                 }
 
-                SummarySectionHeader { title: "Notatnik Terapeuty i Wnioski"; iconName: "assignment" }
-                Item { width: 1; height: 12 }
-                TherapistNotesSection {
-                    notebook: view.controller
+                Loader {
+                    width: content.width
+                    asynchronous: view.buildsInSteps
+                    active: !asynchronous || view._restMayStart
+                    visible: status === Loader.Ready
+                    onStatusChanged: view.partSettled(status)
+                    sourceComponent: Column {
+                        width: content.width
+                        SummarySectionHeader { title: "Notatnik Terapeuty i Wnioski"; iconName: "assignment" }
+                        Item { width: 1; height: 12 }
+                        TherapistNotesSection {
+                            notebook: view.controller
+                        }
+                        Item { width: 1; height: 32 }
+                    }
                 }
-                Item { width: 1; height: 32 }
+                // qmllint enable unqualified
             }
         }
 

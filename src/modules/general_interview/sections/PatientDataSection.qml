@@ -47,7 +47,15 @@ DiagnosticCard {
     function pickerStart() {
         return birthDate() || new Date(Date.now() - 2190 * 24 * 3600 * 1000)
     }
+    // Made on the first opening: the month grid costs more than the rest of the section, and most
+    // visits of the page never open it.
+    property DatePickerDialog picker: null
     function openPicker() {
+        if (!picker) {
+            picker = pickerComponent.createObject(section.body)
+            // Among the body's objects, where a declared one would be.
+            section.body.data.push(picker)
+        }
         picker.initialDate = pickerStart()
         picker.minimumDate = new Date(2000, 0, 1)
         picker.maximumDate = new Date()
@@ -181,8 +189,10 @@ DiagnosticCard {
         fieldKey: "wiek_adopcji"
     }
 
-    DatePickerDialog {
-        id: picker
-        onPicked: function(date) { if (section.form) section.form.setValue("birthDate", date) }
+    Component {
+        id: pickerComponent
+        DatePickerDialog {
+            onPicked: function(date) { if (section.form) section.form.setValue("birthDate", date) }
+        }
     }
 }
