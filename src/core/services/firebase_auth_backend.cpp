@@ -345,6 +345,10 @@ AuthException FirebaseAuthBackend::errorFromServer(const QString &serverMessage)
         if (serverCode == QLatin1String(entry.server))
             return AuthException(QString::fromLatin1(entry.code), QString::fromLatin1(entry.message));
     }
+    // A reply without a code still fails with one, and never with an empty text.
+    if (serverCode.isEmpty())
+        return AuthException(QString::fromLatin1(kInternalCode),
+            detail.isEmpty() ? QStringLiteral("An internal error has occurred.") : detail);
     if (serverMessage.startsWith(QLatin1String("API key not valid")))
         return AuthException(QStringLiteral("invalid-api-key"),
             QStringLiteral("Your API key is invalid, please check you have copied it correctly."));
