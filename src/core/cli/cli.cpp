@@ -2,6 +2,7 @@
 
 #include "core/backup/backup_commands.h"
 #include "core/cli/analyze_command.h"
+#include "core/compare/compare_command.h"
 #include "core/gait/gait_frame_command.h"
 #include "core/reports/report_commands.h"
 
@@ -20,6 +21,7 @@ constexpr Command commandTable[] = {
     { "verify-backup", backup::verifyBackupUsage, backup::runVerifyBackup },
     { "restore", backup::restoreUsage, backup::runRestore },
     { "export", backup::exportUsage, backup::runExport },
+    { "compare", compare::compareUsage, compare::runCompare },
 };
 
 constexpr std::string_view helpWords[] = { "--help", "-h" };
