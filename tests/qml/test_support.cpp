@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "app/patient_list_model.h"
 #include "core/config/app_config.h"
 #include "core/database/db_helper.h"
 #include "core/database/draft_store.h"
@@ -8,10 +9,38 @@
 #include <QKeyEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSemaphore>
+
+#include <atomic>
 
 #include <sqlite3.h>
 
 using korvena::DatabaseHelper;
+
+namespace {
+QSemaphore listReleased;
+std::atomic_bool listHeld { false };
+bool listOpen = true;
+} // namespace
+
+void TestSupport::holdPatientListAt(int row)
+{
+    releasePatientList();
+    listReleased.tryAcquire(listReleased.available());
+    listHeld = false;
+    listOpen = false;
+    korvena::PatientListModel::setRowReadObserverForTesting([row](int read) {
+        if (read == row && !listHeld.exchange(true))
+            listReleased.tryAcquire(1, 10000);
+    });
+}
+
+void TestSupport::releasePatientList()
+{
+    if (!std::exchange(listOpen, true))
+        listReleased.release();
+    korvena::PatientListModel::setRowReadObserverForTesting({});
+}
 
 void TestSupport::resetDatabase()
 {

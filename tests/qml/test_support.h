@@ -30,4 +30,7 @@ public:
     Q_INVOKABLE QString rowStamp(qint64 id);
     // Sends text to the focused item as typed characters (Polish letters included).
     Q_INVOKABLE void typeText(QObject *anyItem, const QString &text);
+    // Holds the next read of the home list at that row until released, so a test sees it half-read.
+    Q_INVOKABLE void holdPatientListAt(int row);
+    Q_INVOKABLE void releasePatientList();
 };

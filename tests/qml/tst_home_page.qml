@@ -36,6 +36,7 @@ Item {
 
         function cleanup() {
             ReportActions.printToFileForTesting("")
+            TestSupport.releasePatientList()
         }
 
         // Opens the page on the rows stored now and waits for them.
@@ -158,6 +159,38 @@ Item {
             field.cursorPosition = field.length
             TestSupport.typeText(field, " n")
             compare(shownNames(), ["Anna Nowak"])
+        }
+
+        // While rows still arrive the heading gives only a number that is certain, and a line says
+        // how much of the list a search has covered so far.
+        function test_heading_while_rows_arrive() {
+            for (let i = 0; i < 80; ++i)
+                TestSupport.insertPatient((i % 2 ? "Piotr " : "Anna ") + i, "{}")
+            TestSupport.holdPatientListAt(31)
+            openPage()
+            const progress = findByName(page, "listProgress")
+            tryCompare(progress, "text", "Wczytano 30 z 80 diagnoz…")
+            verify(progress.visible)
+            compare(heading(), "Lista diagnoz (80)")
+            compare(findByName(page, "patientList").count, 30)
+
+            searchFor("anna")
+            compare(heading(), "Lista diagnoz (…)")
+            compare(progress.text, "Przeszukano 30 z 80 diagnoz, wyszukiwanie trwa…")
+            compare(shownNames().length, 15)
+            verify(!findByName(page, "emptyState").visible)
+            searchFor("anna 1")
+            // Nothing found yet among the rows that have arrived: not "no results" while the rest is unread.
+            compare(shownNames().length, 0)
+            verify(!findByName(page, "emptyState").visible)
+            verify(findByName(page, "loadingIndicator").visible)
+
+            TestSupport.releasePatientList()
+            tryCompare(page.patients, "streaming", false)
+            compare(heading(), "Lista diagnoz (5)")
+            compare(shownNames(), ["Anna 18", "Anna 16", "Anna 14", "Anna 12", "Anna 10"])
+            verify(!progress.visible)
+            verify(!findByName(page, "loadingIndicator").visible)
         }
 
         function test_entry_display() {
