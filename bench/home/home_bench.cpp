@@ -1,10 +1,15 @@
-// Home page figures over 10,000 stored diagnoses, each beside a floor measured in the same run:
-//   the list's worker pass (read + entries, streamed)  vs  DatabaseHelper::getAllPatientsSync
-//   model load (that pass, delivered to the UI thread) vs  the same storage read
-//   page opened to the first frame that shows rows    vs  the same storage read
-//   one search keystroke (model only / model + frame)  vs  a plain substring scan of the names
+// Home page figures with 10,000 and with 100,000 stored diagnoses, in the real page and window:
+//   first entries on screen: the page created (database opened) to the first frame with rows   goal < 100 ms
+//   full list: the same start to the frame after the last row arrived   vs  the floor, goal 1.5 x
+//   opening the database                                                 goal < 20 ms
+//   one search keystroke to the next frame                               goal < 16 ms
+// The floor is the physical minimum of reading the list: every row read in table order (no index,
+// no sort) with its record Base64-decoded and decrypted by bare OpenSSL. The worker's pass, the
+// model's load and the keystroke in the model alone are shown as well, to tell where time goes.
+// Usage: home_bench [--rows=10000,100000] [benchmark flags]
 
 #include "home_seed_data.h"
+#include "raw_floor.h"
 
 #include "app/patient_list_model.h"
 #include "startup.h"
@@ -18,12 +23,19 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
@@ -31,79 +43,165 @@ using namespace korvena;
 
 namespace {
 
-constexpr int kRows = 10000;
+constexpr char kKey[] = "Bench-record-key-0123456789abcde";
 
-// Runs the event loop until `done` holds or 30 s pass; sleeps between checks so the
-// benchmark's own thread does not take a core from the workers it waits for.
+std::map<int, std::unique_ptr<QTemporaryDir>> &folders()
+{
+    static std::map<int, std::unique_ptr<QTemporaryDir>> f;
+    return f;
+}
+
+// Points the program at the folder seeded with `rows` diagnoses; the next call opens it.
+void useRows(int rows)
+{
+    DatabaseHelper::instance().close();
+    AppConfig::setDataDirectory(folders().at(rows)->path());
+}
+
+std::string databasePath()
+{
+    return QDir(AppConfig::dataDirectory()).filePath(DatabaseHelper::fileName()).toStdString();
+}
+
+// Samples in ms by figure name ("first/10000"), for the table at the end.
+std::map<std::string, std::vector<double>> &samples()
+{
+    static std::map<std::string, std::vector<double>> s;
+    return s;
+}
+
+void keep(benchmark::State &state, const std::string &name, qint64 nsecs)
+{
+    state.SetIterationTime(double(nsecs) / 1e9);
+    samples()[name].push_back(double(nsecs) / 1e6);
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs the event loop until `done` holds or 60 s pass, checking after every event; the timer only
+// bounds a wait, so the thread sleeps instead of taking a core from the workers it waits for.
 template <typename Pred> bool spinUntil(Pred done)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
     QElapsedTimer t;
     t.start();
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || t.elapsed() > 30000)
-            loop.quit();
-    });
-    poll.start(1);
-    loop.exec();
-    return done();
+    QTimer wake;
+    wake.start(1);
+    while (!done()) {
+        if (t.elapsed() > 60000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
-void BM_Floor_StorageRead(benchmark::State &state)
+void BM_Floor_RawRead(benchmark::State &state, int rows)
 {
+    useRows(rows);
     for (auto _ : state) {
-        auto rows = DatabaseHelper::instance().getAllPatientsSync();
-        if (rows.value.size() != kRows)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(rows);
+        std::vector<std::string> records;
+        records.reserve(size_t(rows));
+        QElapsedTimer t;
+        t.start();
+        const int opened = homebench::rawRead(databasePath(), kKey, records);
+        keep(state, "floor/" + std::to_string(rows), t.nsecsElapsed());
+        if (opened != rows)
+            state.SkipWithError("the floor did not open every record");
     }
 }
 
-// The decoding step alone, on rows already read.
-void BM_DecodeEntries(benchmark::State &state)
+void BM_OpenDatabase(benchmark::State &state, int rows)
 {
-    const auto rows = DatabaseHelper::instance().getAllPatientsSync().value;
-    const QDateTime now = QDateTime::currentDateTime();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(makePatientEntries(rows, now));
-}
-
-// What the list's worker does: each row becomes its entry as soon as it is decrypted.
-void BM_SummaryRead(benchmark::State &state)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const std::function<PatientEntry(const PatientRow &)> summarize
-        = [&](const PatientRow &row) { return makePatientEntry(row, now); };
+    useRows(rows);
     for (auto _ : state) {
-        auto entries = DatabaseHelper::instance().getAllPatientSummariesSync<PatientEntry>(summarize);
-        if (entries.value.size() != kRows)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(entries);
+        DatabaseHelper::instance().close();
+        QElapsedTimer t;
+        t.start();
+        const QString error = DatabaseHelper::instance().open();
+        keep(state, "open/" + std::to_string(rows), t.nsecsElapsed());
+        if (!error.isEmpty())
+            state.SkipWithError("open failed");
     }
 }
 
-void BM_ModelLoad(benchmark::State &state)
+// What the list's worker does, on the calling thread: every row read and made an entry.
+void BM_WorkerPass(benchmark::State &state, int rows)
 {
+    useRows(rows);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        int entries = 0;
+        QElapsedTimer t;
+        t.start();
+        const auto read = DatabaseHelper::instance().streamPatientsSync(
+            [&](PatientRow &row) {
+                benchmark::DoNotOptimize(makePatientEntry(row, now));
+                ++entries;
+                return true;
+            },
+            PatientListModel::firstBatchRows, [](int) {});
+        keep(state, "worker/" + std::to_string(rows), t.nsecsElapsed());
+        if (!read.ok() || entries != rows)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+// The worker's two halves apart: the storage read (rows decrypted), and the entries made of them.
+void BM_StorageRead(benchmark::State &state, int rows)
+{
+    useRows(rows);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const auto read = DatabaseHelper::instance().getAllPatientsSync();
+        keep(state, "read/" + std::to_string(rows), t.nsecsElapsed());
+        if (read.value.size() != rows)
+            state.SkipWithError("wrong row count");
+    }
+}
+
+void BM_MakeEntries(benchmark::State &state, int rows)
+{
+    useRows(rows);
+    const QList<PatientRow> read = DatabaseHelper::instance().getAllPatientsSync().value;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(makePatientEntries(read, now));
+        keep(state, "entries/" + std::to_string(rows), t.nsecsElapsed());
+    }
+}
+
+// The model alone: a refresh until the last row has landed on the UI thread.
+void BM_ModelLoad(benchmark::State &state, int rows)
+{
+    useRows(rows);
     PatientListModel model;
     for (auto _ : state) {
         bool done = false;
         auto c = QObject::connect(&model, &PatientListModel::loaded, [&] { done = true; });
+        QElapsedTimer t;
+        t.start();
         model.refreshPatients();
-        if (!spinUntil([&] { return done; }))
-            state.SkipWithError("no rows");
+        const bool ok = spinUntil([&] { return done; });
+        keep(state, "model/" + std::to_string(rows), t.nsecsElapsed());
         QObject::disconnect(c);
+        if (!ok || model.count() != rows)
+            state.SkipWithError("wrong row count");
     }
-    if (model.count() != kRows)
-        state.SkipWithError("wrong row count");
 }
 
 struct PageWindow {
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QObject> page;
+    QObject *patients = nullptr;
     QQuickItem *list = nullptr;
     QObject *field = nullptr;
     int frames = 0;
@@ -115,10 +213,20 @@ struct PageWindow {
         window.show();
         QObject::connect(&window, &QQuickWindow::frameSwapped, [this] { ++frames; });
     }
-    // Creates the home page and returns once a frame with rows on it has been shown.
-    bool open()
+    void close()
     {
         page.reset();
+        patients = nullptr;
+        list = nullptr;
+        field = nullptr;
+    }
+    // Creates the home page; `firstNs` gets the time to the first frame with rows, `fullNs` the time
+    // to the frame after the last row arrived.
+    bool open(qint64 *firstNs = nullptr, qint64 *fullNs = nullptr)
+    {
+        close();
+        QElapsedTimer t;
+        t.start();
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Korvena\nHomePage { width: 1280; height: 820 }", QUrl());
         QObject *created = component.create();
@@ -130,12 +238,20 @@ struct PageWindow {
         auto *item = qobject_cast<QQuickItem *>(created);
         item->setParentItem(window.contentItem());
         list = item->findChild<QQuickItem *>(QStringLiteral("patientList"));
-        auto *patients = created->property("patients").value<QObject *>();
+        patients = created->property("patients").value<QObject *>();
         if (!spinUntil([&] {
                 return !patients->property("loading").toBool() && list->property("count").toInt() > 0;
             }))
             return false;
-        return frameAfter();
+        if (!frameAfter())
+            return false;
+        if (firstNs)
+            *firstNs = t.nsecsElapsed();
+        if (!spinUntil([&] { return !patients->property("streaming").toBool(); }) || !frameAfter())
+            return false;
+        if (fullNs)
+            *fullNs = t.nsecsElapsed();
+        return true;
     }
     bool frameAfter()
     {
@@ -151,90 +267,198 @@ struct PageWindow {
     }
 };
 
-PageWindow &pageWindow()
+// Made on first use and destroyed before the application.
+std::unique_ptr<PageWindow> &pageWindowSlot()
 {
-    static PageWindow w;
+    static std::unique_ptr<PageWindow> w;
     return w;
 }
 
-void BM_PageFirstRowsShown(benchmark::State &state)
+PageWindow &pageWindow()
 {
+    if (!pageWindowSlot())
+        pageWindowSlot() = std::make_unique<PageWindow>();
+    return *pageWindowSlot();
+}
+
+// Each time from a closed database, as at start-up.
+void BM_PageOpened(benchmark::State &state, int rows)
+{
+    useRows(rows);
     PageWindow &w = pageWindow();
     for (auto _ : state) {
-        if (!w.open())
+        DatabaseHelper::instance().close();
+        qint64 first = 0;
+        qint64 full = 0;
+        if (!w.open(&first, &full)) {
             state.SkipWithError("page did not show rows");
+            break;
+        }
+        keep(state, "first/" + std::to_string(rows), first);
+        samples()["full/" + std::to_string(rows)].push_back(double(full) / 1e6);
+        if (w.list->property("count").toInt() != rows)
+            state.SkipWithError("wrong row count");
     }
+    w.close();
 }
 
 // The two texts a keystroke moves between: adding or removing the last letter.
 const QString kQueries[] = { QStringLiteral("anna nowak 1"), QStringLiteral("anna nowak 12") };
 
-void BM_Floor_SubstringScan(benchmark::State &state)
+void BM_KeystrokeModel(benchmark::State &state, int rows)
 {
-    QList<QString> names;
-    for (int i = 0; i < kRows; ++i)
-        names << homebench::childName(i).toLower();
-    int n = 0;
-    for (auto _ : state) {
-        const QString &q = kQueries[n++ % 2];
-        int hits = 0;
-        for (const QString &name : names)
-            hits += name.contains(q);
-        benchmark::DoNotOptimize(hits);
-    }
-}
-
-void BM_KeystrokeModel(benchmark::State &state)
-{
+    useRows(rows);
     PatientListModel model;
     bool done = false;
     QObject::connect(&model, &PatientListModel::loaded, [&] { done = true; });
     model.refreshPatients();
     spinUntil([&] { return done; });
     int n = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         model.filterPatients(kQueries[n++ % 2]);
+        keep(state, "keyModel/" + std::to_string(rows), t.nsecsElapsed());
+    }
 }
 
-void BM_KeystrokeToFrame(benchmark::State &state)
+void BM_KeystrokeToFrame(benchmark::State &state, int rows)
 {
+    useRows(rows);
     PageWindow &w = pageWindow();
-    if (!w.page && !w.open()) {
+    if (!w.open()) {
         state.SkipWithError("page did not open");
         return;
     }
     int n = 0;
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         w.searchField()->setProperty("text", kQueries[n++ % 2]);
-        if (!w.frameAfter())
+        const bool framed = w.frameAfter();
+        keep(state, "key/" + std::to_string(rows), t.nsecsElapsed());
+        if (!framed)
             state.SkipWithError("no frame");
     }
-    w.searchField()->setProperty("text", QString());
+    w.close();
+}
+
+void printTable(const std::vector<int> &sizes)
+{
+    std::printf("\n%-44s", "figure (median, ms)");
+    for (const int rows : sizes)
+        std::printf(" %12d", rows);
+    std::printf("   goal\n");
+    const auto line = [&](const char *label, const std::string &key, const char *goal) {
+        std::printf("%-44s", label);
+        for (const int rows : sizes)
+            std::printf(" %12.1f", median(samples()[key + "/" + std::to_string(rows)]));
+        std::printf("   %s\n", goal);
+    };
+    line("first entries on screen", "first", "< 100 ms at both sizes");
+    line("full list on screen", "full", "<= 1.5 x floor");
+    line("floor: unsorted raw read + Base64 + cipher", "floor", "");
+    std::printf("%-44s", "full list / floor");
+    for (const int rows : sizes) {
+        const std::string n = std::to_string(rows);
+        std::printf(" %12.2f", median(samples()["full/" + n]) / median(samples()["floor/" + n]));
+    }
+    std::printf("   <= 1.5\n");
+    line("  worker pass (read + entries, one thread)", "worker", "");
+    line("    storage read (rows decrypted)", "read", "");
+    line("    entries made of the decrypted rows", "entries", "");
+    line("  model load (to the UI thread)", "model", "");
+    line("open the database", "open", "< 20 ms");
+    line("search keystroke to the next frame", "key", "< 16 ms");
+    line("  search keystroke in the model alone", "keyModel", "");
 }
 
 } // namespace
-
-BENCHMARK(BM_Floor_StorageRead)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_DecodeEntries)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SummaryRead)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ModelLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PageFirstRowsShown)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Floor_SubstringScan)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeystrokeModel)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_KeystrokeToFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    qputenv("KORVENA_RECORD_KEY", kKey);
+    std::vector<int> sizes { 10000, 100000 };
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rows=", 7) == 0) {
+            sizes.clear();
+            for (const QByteArray &n : QByteArray(argv[i] + 7).split(','))
+                sizes.push_back(n.toInt());
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = int(args.size());
+    QGuiApplication app(count, args.data());
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    QTemporaryDir dir;
-    AppConfig::setDataDirectory(dir.path());
     startup::registerFonts();
-    homebench::seed(kRows);
-    benchmark::Initialize(&argc, argv);
+
+    for (const int rows : sizes) {
+        folders()[rows] = std::make_unique<QTemporaryDir>();
+        useRows(rows);
+        QElapsedTimer t;
+        t.start();
+        homebench::seed(rows);
+        std::printf("seeded %d rows in %.1f s\n", rows, double(t.elapsed()) / 1000);
+        std::fflush(stdout);
+    }
+    // The first list of a run starts the background check of the whole file; it is let finish here
+    // so that it does not share the cores with the figures.
+    useRows(sizes.front());
+    if (!pageWindow().open())
+        std::fputs("the home page did not open: its figures are missing\n", stderr);
+    pageWindow().close();
+    QThreadPool::globalInstance()->waitForDone();
+
+    for (const int rows : sizes) {
+        const std::string n = "/" + std::to_string(rows);
+        const int slow = rows > 20000 ? 3 : 5;
+        benchmark::RegisterBenchmark(("floor" + n).c_str(), BM_Floor_RawRead, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(slow);
+        benchmark::RegisterBenchmark(("open" + n).c_str(), BM_OpenDatabase, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(21);
+        benchmark::RegisterBenchmark(("worker" + n).c_str(), BM_WorkerPass, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(slow);
+        benchmark::RegisterBenchmark(("read" + n).c_str(), BM_StorageRead, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(slow);
+        benchmark::RegisterBenchmark(("entries" + n).c_str(), BM_MakeEntries, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(slow);
+        benchmark::RegisterBenchmark(("model" + n).c_str(), BM_ModelLoad, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(slow);
+        benchmark::RegisterBenchmark(("page" + n).c_str(), BM_PageOpened, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(slow);
+        benchmark::RegisterBenchmark(("keyModel" + n).c_str(), BM_KeystrokeModel, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(40);
+        benchmark::RegisterBenchmark(("key" + n).c_str(), BM_KeystrokeToFrame, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(40);
+    }
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
+    printTable(sizes);
+    std::fflush(stdout);
+    pageWindowSlot().reset();
+    DatabaseHelper::instance().close();
     benchmark::Shutdown();
     return 0;
 }

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -51,35 +51,28 @@ inline std::string record(int seq)
     return j.dump();
 }
 
-// Inserts `rows` diagnoses in one transaction into the configured data folder's database.
+// Inserts `rows` diagnoses into the configured data folder's database through DatabaseHelper, so
+// they are stored exactly as the program stores them (cipher, row binding, name). Durability is off
+// meanwhile, so 100,000 rows take seconds.
 inline void seed(int rows)
 {
     using namespace korvena;
-    if (!DatabaseHelper::instance().open().isEmpty())
+    DatabaseHelper &db = DatabaseHelper::instance();
+    if (const QString e = db.open(); !e.isEmpty()) {
+        std::fprintf(stderr, "%s\n", e.toUtf8().constData());
         std::abort();
-    const std::string path
-        = QDir(AppConfig::dataDirectory()).filePath(DatabaseHelper::fileName()).toStdString();
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(
-        db, "INSERT INTO patients (name, data_json, created_at) VALUES (?1, ?2, ?3)", -1, &stmt, nullptr);
-    const auto start = std::chrono::system_clock::now() - std::chrono::hours(24 * 400);
-    for (int i = 0; i < rows; ++i) {
-        const QByteArray name = childName(i).toUtf8();
-        const QByteArray data = EncryptionHelper::encryptData(QString::fromStdString(record(i))).toUtf8();
-        const QByteArray stamp
-            = DatabaseHelper::formatTimestamp(start + std::chrono::minutes(37 * i)).toUtf8();
-        sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, data.constData(), int(data.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 3, stamp.constData(), int(stamp.size()), SQLITE_TRANSIENT);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
     }
-    sqlite3_finalize(stmt);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    db.withConnectionForTesting(
+        [](sqlite3 *h) { sqlite3_exec(h, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); });
+    for (int i = 0; i < rows; ++i) {
+        const auto r = db.insertPatientSync(childName(i), QString::fromStdString(record(i)));
+        if (!r.ok()) {
+            std::fprintf(stderr, "seed: %s\n", r.error.toUtf8().constData());
+            std::abort();
+        }
+    }
+    db.withConnectionForTesting(
+        [](sqlite3 *h) { sqlite3_exec(h, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); });
 }
 
 } // namespace homebench

@@ -1,10 +1,12 @@
 // Storage figures, each beside a floor measured in the same run:
-//   getAllPatients over 10,000 diagnoses of about 4 KB  vs  raw SQLite read + bare OpenSSL decrypt
+//   getAllPatients over 10,000 diagnoses of about 4 KB  vs  unsorted raw SQLite read + Base64 + bare OpenSSL
 //   encrypt + insert (one durable transaction each)     vs  bare OpenSSL encrypt + raw SQLite insert
 
 #include "core/config/app_config.h"
 #include "core/database/db_helper.h"
 #include "core/database/encryption_helper.h"
+
+#include "../home/raw_floor.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -61,35 +63,24 @@ std::string openDbPath()
     return QDir(AppConfig::dataDirectory()).filePath(DatabaseHelper::fileName()).toStdString();
 }
 
-// Seeds the rows through the real cipher, in one transaction so the set-up takes seconds.
+// Seeds the rows as the program stores them (cipher, row binding, name), durability off meanwhile
+// so that the set-up takes seconds.
 void seedDatabase()
 {
     DatabaseHelper &helper = DatabaseHelper::instance();
     if (!helper.open().isEmpty())
         std::abort();
-    sqlite3 *db = nullptr;
-    sqlite3_open(openDbPath().c_str(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(
-        db, "INSERT INTO patients (name, data_json, created_at) VALUES (?1, ?2, ?3)", -1, &stmt, nullptr);
-    const auto start = std::chrono::system_clock::now();
+    helper.withConnectionForTesting(
+        [](sqlite3 *db) { sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr); });
     qint64 totalJson = 0;
     for (int i = 0; i < kRows; ++i) {
         const QString json = realisticRecord(i);
         totalJson += json.toUtf8().size();
-        const QByteArray name = QStringLiteral("Dziecko %1").arg(i).toUtf8();
-        const QByteArray data = EncryptionHelper::encryptData(json).toUtf8();
-        const QByteArray stamp = DatabaseHelper::formatTimestamp(start + std::chrono::seconds(i)).toUtf8();
-        sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, data.constData(), int(data.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 3, stamp.constData(), int(stamp.size()), SQLITE_TRANSIENT);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
+        if (!helper.insertPatientSync(QStringLiteral("Dziecko %1").arg(i), json).ok())
+            std::abort();
     }
-    sqlite3_finalize(stmt);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    helper.withConnectionForTesting(
+        [](sqlite3 *db) { sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); });
     std::printf("seeded %d rows, average record %lld bytes of JSON\n", kRows, totalJson / kRows);
 }
 
@@ -114,57 +105,20 @@ void BM_GetAllPatientsAsync(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-struct Row {
-    sqlite3_int64 id;
-    std::string name;
-    std::string json;
-    std::string createdAt;
-};
-
-// The floor: what any reader must do at least.
+// The floor: what any reader must do at least, an unsorted pass with bare SQLite and OpenSSL.
 void BM_Floor_SqliteOpenSsl(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(openDbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    EVP_CIPHER *cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CTR", nullptr);
-    EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    std::vector<unsigned char> buffer;
     for (auto _ : state) {
-        std::vector<Row> rows;
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db,
-            "SELECT id, name, data_json, created_at FROM patients ORDER BY created_at DESC", -1, &stmt,
-            nullptr);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            Row row;
-            row.id = sqlite3_column_int64(stmt, 0);
-            row.name = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
-            const auto *b64 = sqlite3_column_text(stmt, 2);
-            const int b64Size = sqlite3_column_bytes(stmt, 2);
-            buffer.resize(size_t(b64Size) / 4 * 3);
-            int decoded = EVP_DecodeBlock(buffer.data(), b64, b64Size);
-            decoded -= (b64[b64Size - 1] == '=') + (b64[b64Size - 2] == '=');
-            int len = 0;
-            EVP_DecryptInit_ex2(
-                ctx, cipher, reinterpret_cast<const unsigned char *>(kKey), buffer.data(), nullptr);
-            EVP_DecryptUpdate(ctx, buffer.data() + 16, &len, buffer.data() + 16, decoded - 16);
-            const int pad = buffer[size_t(decoded) - 1];
-            row.json.assign(reinterpret_cast<const char *>(buffer.data() + 16), size_t(decoded - 16 - pad));
-            row.createdAt = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3));
-            rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(stmt);
-        if (rows.size() != kRows)
-            state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(rows);
+        std::vector<std::string> records;
+        records.reserve(kRows);
+        if (homebench::rawRead(openDbPath(), kKey, records) != kRows)
+            state.SkipWithError("the floor did not open every record");
+        benchmark::DoNotOptimize(records);
     }
     state.SetItemsProcessed(state.iterations() * kRows);
-    EVP_CIPHER_CTX_free(ctx);
-    EVP_CIPHER_free(cipher);
-    sqlite3_close(db);
 }
 
-// First use in a run: opening includes the read-only health check of the whole file.
+// Opening reads the file's header only (the whole file is checked in the background later).
 void BM_OpenDatabase(benchmark::State &state)
 {
     for (auto _ : state) {

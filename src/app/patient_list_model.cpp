@@ -484,6 +484,18 @@ namespace {
 QMutex observerMutex;
 std::function<void(int)> rowReadObserver;
 
+QThreadPool &entryThread()
+{
+    static QThreadPool pool;
+    static const bool single = [] {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    Q_UNUSED(single);
+    return pool;
+}
+
 // Hands `fn` to the UI thread; nothing runs once the application has gone.
 template <typename Fn> void toUiThread(Fn &&fn)
 {
@@ -603,30 +615,41 @@ void PatientListModel::refreshPatients()
     const QDateTime now = QDateTime::currentDateTime();
     DatabaseHelper::instance().runOnStorageThread([stream, now] {
         Batch batch;
+        QList<PatientRow> rows;
         int batchRows = firstBatchRows;
+        // The entries of a batch are made on a thread of their own while storage reads the next one;
+        // its single thread keeps the batches in order. Only one batch of decrypted records exists
+        // at a time or two.
         const auto deliver = [&](bool last) {
             batch.last = last;
             batch.rowsRead = stream->rowsRead;
-            toUiThread([stream, b = std::move(batch)]() mutable {
-                if (stream->model)
-                    stream->model->applyBatch(std::move(b));
-            });
+            QtConcurrent::run(
+                &entryThread(), [stream, now, rows = std::move(rows), b = std::move(batch)]() mutable {
+                    if (stream->stopped)
+                        return;
+                    b.entries.reserve(rows.size());
+                    for (const PatientRow &row : std::as_const(rows))
+                        b.entries.append(makePatientEntry(row, now));
+                    toUiThread([stream, b = std::move(b)]() mutable {
+                        if (stream->model)
+                            stream->model->applyBatch(std::move(b));
+                    });
+                });
             batch = Batch {};
+            rows = {};
         };
         const DbResult<int> read = DatabaseHelper::instance().streamPatientsSync(
             [&](PatientRow &row) {
                 if (stream->stopped)
                     return false;
-                // Each row becomes its entry as soon as it is decrypted: the decrypted records of
-                // all rows never exist at once.
-                batch.entries.append(makePatientEntry(row, now));
+                rows.append(std::move(row));
                 const int read = ++stream->rowsRead;
                 {
                     QMutexLocker lock(&observerMutex);
                     if (rowReadObserver)
                         rowReadObserver(read);
                 }
-                if (batch.entries.size() >= batchRows) {
+                if (rows.size() >= batchRows) {
                     deliver(false);
                     batchRows = std::min(batchRows * 4, largestBatchRows);
                 }
