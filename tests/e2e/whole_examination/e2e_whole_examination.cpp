@@ -2,6 +2,7 @@
 
 #include "app/form_state.h"
 #include "app/notifier.h"
+#include "app/report_actions.h"
 #include "app/stt_simulator.h"
 #include "app/summary_controller.h"
 #include "core/config/app_config.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QQuickStyle>
 #include <QRegularExpression>
@@ -204,7 +206,8 @@ QString controlName(const Step &step)
 }
 
 // The stored record read straight from the database file and opened with OpenSSL, as anyone
-// holding the key file could: Base64 of IV and AES-256-CTR ciphertext with PKCS7 padding.
+// holding the key file could: "v2:" and Base64 of nonce, AES-256-GCM ciphertext and tag, with the
+// prefix and the row ("patients.data_json:<id>") as associated data.
 struct StoredRow {
     qint64 id = -1;
     QString createdAt;
@@ -223,31 +226,38 @@ QList<StoredRow> readRows(const QString &dbPath, const QByteArray &key)
     }
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT id, created_at, data_json FROM patients ORDER BY id", -1, &stmt, nullptr);
+    const QByteArray prefix("v2:");
     while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
         StoredRow row;
         row.id = sqlite3_column_int64(stmt, 0);
         row.createdAt = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
         const QByteArray stored(
             reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2)), sqlite3_column_bytes(stmt, 2));
-        const auto decoded = QByteArray::fromBase64Encoding(stored, QByteArray::AbortOnBase64DecodingErrors);
+        const auto decoded = QByteArray::fromBase64Encoding(
+            stored.mid(prefix.size()), QByteArray::AbortOnBase64DecodingErrors);
         QByteArray bytes = decoded.decoded;
-        if (!decoded || bytes.size() < 32 || (bytes.size() - 16) % 16 != 0 || key.size() != 32) {
+        if (!stored.startsWith(prefix) || !decoded || bytes.size() < 28 || key.size() != 32) {
             row.error = QStringLiteral("not an encrypted record: ") + QString::fromUtf8(stored.left(40));
             rows.append(row);
             continue;
         }
         std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(
             EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-        QByteArray plain(bytes.size() - 16, Qt::Uninitialized);
+        const QByteArray associated = prefix + "patients.data_json:" + QByteArray::number(row.id);
+        QByteArray plain(bytes.size() - 28, Qt::Uninitialized);
         int written = 0;
         int last = 0;
-        const auto *iv = reinterpret_cast<const unsigned char *>(bytes.constData());
-        if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ctr(), nullptr,
-                reinterpret_cast<const unsigned char *>(key.constData()), iv)
+        const auto *nonce = reinterpret_cast<const unsigned char *>(bytes.constData());
+        if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr,
+                reinterpret_cast<const unsigned char *>(key.constData()), nonce)
+                != 1
+            || EVP_DecryptUpdate(ctx.get(), nullptr, &written,
+                   reinterpret_cast<const unsigned char *>(associated.constData()), int(associated.size()))
                 != 1
             || EVP_DecryptUpdate(ctx.get(), reinterpret_cast<unsigned char *>(plain.data()), &written,
-                   iv + 16, int(plain.size()))
+                   nonce + 12, int(plain.size()))
                 != 1
+            || EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, 16, bytes.data() + 12 + plain.size()) != 1
             || EVP_DecryptFinal_ex(
                    ctx.get(), reinterpret_cast<unsigned char *>(plain.data()) + written, &last)
                 != 1) {
@@ -255,14 +265,7 @@ QList<StoredRow> readRows(const QString &dbPath, const QByteArray &key)
             rows.append(row);
             continue;
         }
-        const int pad = static_cast<unsigned char>(plain.back());
-        bool padded = pad >= 1 && pad <= 16;
-        for (int i = 1; padded && i <= pad; ++i)
-            padded = static_cast<unsigned char>(plain[plain.size() - i]) == pad;
-        if (!padded)
-            row.error = QStringLiteral("bad padding");
-        else
-            row.json = plain.left(plain.size() - pad);
+        row.json = plain;
         rows.append(row);
     }
     sqlite3_finalize(stmt);
@@ -565,6 +568,12 @@ class WholeExaminationJourney : public QObject {
         summary()->exportPdfTo(QUrl::fromLocalFile(path));
         if (!written.wait(30000))
             return {};
+        return pdfText(path);
+    }
+
+    // The PDF's text as pdftotext reads it; KORVENA_E2E_SHOTS=<folder> also keeps its pages as images.
+    static QString pdfText(const QString &path)
+    {
         QProcess pdftotext;
         pdftotext.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
         if (!pdftotext.waitForFinished(30000))
@@ -574,7 +583,7 @@ class WholeExaminationJourney : public QObject {
             QDir().mkpath(shots);
             QProcess::execute(QStringLiteral("pdftoppm"),
                 { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), path,
-                    QDir(shots).filePath(name.section(QLatin1Char('.'), 0, 0)) });
+                    QDir(shots).filePath(QFileInfo(path).completeBaseName()) });
         }
         return QString::fromUtf8(pdftotext.readAllStandardOutput());
     }
@@ -702,6 +711,51 @@ private slots:
         QCOMPARE(
             QString::fromStdString(stored.at("tobFlexionScale").get<std::string>()), QStringLiteral("4"));
         QCOMPARE(stored.at("id").get<qint64>(), m_row.id);
+    }
+
+    // The list entry's print action sends the diagnostic card of the stored row (here to a file):
+    // the child, the comorbidity with its level, and the values of every chapter the card has.
+    void cardPrintsTheExamination()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("karta.pdf"));
+        korvena::ReportActions::instance()->printToFileForTesting(path);
+        const int before = Notifier::instance()->count();
+        QVERIFY(m_app.click(QStringLiteral("printButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(korvena::ReportActions::instance()->lastPrintedDocumentForTesting(),
+            QStringLiteral("Diagnoza_SI_Zośka_Wróbel.pdf"), 10000);
+        korvena::ReportActions::instance()->printToFileForTesting(QString());
+        QCOMPARE(Notifier::instance()->count(), before);
+        const QString card = squeezed(pdfText(path));
+        QVERIFY(!card.isEmpty());
+        const QStringList values {
+            "KARTA DIAGNOSTYCZNA INTEGRACJI SENSORYCZNEJ (SI)",
+            "Imię i nazwisko dziecka Zośka Wróbel",
+            "Stopień niepełnosprawności lekkie",
+            "Spektrum Autyzmu (ASD) — ICD-11: 6A02 Poziom: Stopień 2 (Wymagający znacznego wsparcia)",
+            "Przebieg ciąży Ciąża zagrożona od 30. tygodnia",
+            "Zachowania społeczne Wycofanie z zabawy w grupie",
+            "Spontaniczna obserwacja chodu Brak naprzemienności ruchów rąk",
+            "Fiksacja emocjonalna chodu Tak, fiksuje się na zadaniu",
+            "Planowanie motoryczne (praksja) Trudności z sekwencją ruchów",
+            // Reflexes: left / flexion, right / extension; TOB's flexion as changed on reopening.
+            "ATOS - 3",
+            "TOB 4 -",
+            "STOS 1 -",
+            "Galant 2 -",
+            "Moro - 2",
+            "Ustno-twarzowe - 1",
+            "Chwytny 1 -",
+            "Postrotacyjny oczopląs 3 Szuka huśtania",
+            "Obronność dotykowa 4",
+            "Uwagi dot. dotyku Unika plasteliny",
+        };
+        for (const QString &value : values)
+            QVERIFY2(
+                card.contains(squeezed(value)), qPrintable(value + QStringLiteral("\n") + card.left(3000)));
+        // The dictated grasp-reflex note is the card's observation for that row.
+        QVERIFY2(
+            card.contains(squeezed(QStringLiteral("Chwytny 1 - ") + m_dictated.value("palmarController"))),
+            qPrintable(card.left(3000)));
     }
 
     // Comorbidities in the report: how they print is settled elsewhere, so they are checked here alone.
