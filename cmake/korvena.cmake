@@ -27,7 +27,7 @@ function(korvena_gtest name)
   add_dependencies(korvena_cpp_tests ${name})
   set_tests_properties(${name} PROPERTIES
     LABELS cpp
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;KORVENA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Material;KORVENA_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORVENA_RECORD_KEY=Cpp-tests-record-key-0123456789a"
     TIMEOUT 300)
   if(KORVENA_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${KORVENA_SANITIZE_ENV})

@@ -53,6 +53,10 @@ void checkRecordKey()
     // A key of the wrong length still lets the program run (records stay plain), but say so once.
     if (const QString warning = EncryptionHelper::configurationWarning(); !warning.isEmpty())
         qCWarning(lcStorage).noquote() << warning;
+    else if (!EncryptionHelper::usesKeySlots())
+        qCWarning(lcStorage).noquote()
+            << "Klucz rekordów jest ustawiony w konfiguracji (KORVENA_RECORD_KEY lub recordKey): każdy, "
+               "kto go zna, odczyta wszystkie diagnozy; hasła terapeutów ich nie chronią.";
 }
 
 QString startAuthentication(std::unique_ptr<AuthService> &service)

@@ -27,7 +27,20 @@ ApplicationWindow {
         id: stack
         objectName: "rootStack"
         anchors.fill: parent
-        initialItem: SignInGate {}
+        initialItem: SignInGate { id: gate }
+    }
+
+    // The idle lock covers whatever is open; unlocking uncovers the same page.
+    Loader {
+        objectName: "lockOverlay"
+        anchors.fill: parent
+        active: AuthState.status === AuthState.Locked && gate.keepsPageUnderLock
+        source: "qrc:/Korvena/pages/access/UnlockPage.qml"
+    }
+
+    IdleLock {
+        running: AuthState.status === AuthState.SignedIn || AuthState.status === AuthState.AwaitingAccess
+        onIdle: AuthState.lock()
     }
 
     // Floating buttons of the pages keep clear of it.

@@ -47,3 +47,56 @@ void AuthController::registerWithEmailPassword(
     }
     watch(this, service->registerWithEmailPassword(email, password, fullName));
 }
+
+void AuthController::unlock(const QString &password)
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service) {
+        emit failed(QStringLiteral("Wystąpił nieznany błąd: brak usługi logowania"));
+        return;
+    }
+    watch(this, service->unlock(password));
+}
+
+void AuthController::recoverWithCode(const QString &code, const QString &newPassword)
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service) {
+        emit failed(QStringLiteral("Wystąpił nieznany błąd: brak usługi logowania"));
+        return;
+    }
+    watch(this, service->recoverWithCode(code, newPassword));
+}
+
+void AuthController::loadAccounts()
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service)
+        return;
+    service->accounts().then(this, [this](const QList<korvena::AccountAccess> &accounts) {
+        QVariantList list;
+        for (const korvena::AccountAccess &a : accounts)
+            list.append(QVariantMap { { QStringLiteral("uid"), a.uid }, { QStringLiteral("email"), a.email },
+                { QStringLiteral("displayName"), a.displayName },
+                { QStringLiteral("hasAccess"), a.hasAccess } });
+        emit accountsLoaded(list);
+    });
+}
+
+void AuthController::grantAccess(const QString &uid)
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service)
+        return;
+    service->grantAccess(uid).then(
+        this, [this, uid](const QString &error) { emit accessChanged(uid, error); });
+}
+
+void AuthController::revokeAccess(const QString &uid)
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service)
+        return;
+    service->revokeAccess(uid).then(
+        this, [this, uid](const QString &error) { emit accessChanged(uid, error); });
+}

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QVariantList>
 
 // One sign-in page's link to the authentication service. Results reach only a live page:
 // the watcher dies with the controller, so a late answer is dropped.
@@ -17,9 +18,21 @@ public:
     Q_INVOKABLE void signInWithEmailPassword(const QString &email, const QString &password);
     Q_INVOKABLE void registerWithEmailPassword(
         const QString &email, const QString &password, const QString &fullName);
+    // The signed-in therapist's password opens the records again.
+    Q_INVOKABLE void unlock(const QString &password);
+    // A forgotten password: the recovery code opens the records and sets `newPassword`.
+    Q_INVOKABLE void recoverWithCode(const QString &code, const QString &newPassword);
+
+    // The accounts of this data folder: accountsLoaded gets a list of {uid, email, displayName, hasAccess}.
+    Q_INVOKABLE void loadAccounts();
+    Q_INVOKABLE void grantAccess(const QString &uid);
+    Q_INVOKABLE void revokeAccess(const QString &uid);
     static int emailInputHints() { return Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase; }
 
 signals:
     void succeeded();
     void failed(const QString &message);
+    void accountsLoaded(const QVariantList &accounts);
+    // After a grant or a revoke: empty error on success.
+    void accessChanged(const QString &uid, const QString &error);
 };

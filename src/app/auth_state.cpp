@@ -1,5 +1,7 @@
 #include "app/auth_state.h"
 
+#include "core/database/encryption_helper.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -36,25 +38,67 @@ AuthState *AuthState::create(QQmlEngine *, QJSEngine *)
     return s;
 }
 
+namespace {
+AuthState::Status statusFor(const korvena::AuthService &service)
+{
+    if (!service.currentUser())
+        return AuthState::SignedOut;
+    switch (service.recordAccess()) {
+    case korvena::RecordAccess::Open:
+        return AuthState::SignedIn;
+    case korvena::RecordAccess::Waiting:
+        return AuthState::AwaitingAccess;
+    case korvena::RecordAccess::Locked:
+        break;
+    }
+    return AuthState::Locked;
+}
+} // namespace
+
 void AuthState::attach(korvena::AuthService *service)
 {
     disconnect(m_connection);
+    disconnect(m_lockConnection);
     m_status = Waiting;
     m_user = {};
     if (service) {
         m_connection = connect(service, &korvena::AuthService::authStateChanged, this,
-            [this](bool signedIn, const korvena::AuthUser &user) {
-                m_status = signedIn ? SignedIn : SignedOut;
+            [this, service](bool signedIn, const korvena::AuthUser &user) {
+                m_status = statusFor(*service);
                 m_user = signedIn ? user : korvena::AuthUser {};
                 emit changed();
             });
+        m_lockConnection
+            = connect(service, &korvena::AuthService::aboutToLock, this, &AuthState::aboutToLock);
         if (service->hasState()) {
             const auto user = service->currentUser();
-            m_status = user ? SignedIn : SignedOut;
+            m_status = statusFor(*service);
             m_user = user.value_or(korvena::AuthUser {});
         }
     }
     emit changed();
+}
+
+QString AuthState::recoveryCode() const
+{
+    return g_service ? g_service->pendingRecoveryCode() : QString();
+}
+
+bool AuthState::usesKeySlots() const
+{
+    return korvena::EncryptionHelper::usesKeySlots();
+}
+
+void AuthState::lock()
+{
+    if (g_service)
+        g_service->lock();
+}
+
+void AuthState::acknowledgeRecoveryCode()
+{
+    if (g_service)
+        g_service->acknowledgeRecoveryCode();
 }
 
 void AuthState::signOut()

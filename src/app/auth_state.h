@@ -14,9 +14,15 @@ class AuthState : public QObject {
     Q_PROPERTY(Status status READ status NOTIFY changed)
     Q_PROPERTY(QString displayName READ displayName NOTIFY changed)
     Q_PROPERTY(QString email READ email NOTIFY changed)
+    Q_PROPERTY(QString uid READ uid NOTIFY changed)
+    // Shown once after the sign-in that created it, until acknowledged.
+    Q_PROPERTY(QString recoveryCode READ recoveryCode NOTIFY changed)
+    // The records open with the therapists' passwords (no record key configured).
+    Q_PROPERTY(bool usesKeySlots READ usesKeySlots NOTIFY changed)
 
 public:
-    enum Status { Waiting, SignedOut, SignedIn };
+    // Locked: signed in, records shut until the password is typed; AwaitingAccess: signed in, no grant yet.
+    enum Status { Waiting, SignedOut, SignedIn, Locked, AwaitingAccess };
     Q_ENUM(Status)
 
     // main.cpp (or a test) hands over the service it built; QML gets this one instance.
@@ -28,11 +34,19 @@ public:
     Status status() const { return m_status; }
     QString displayName() const { return m_user.displayName; }
     QString email() const { return m_user.email; }
+    QString uid() const { return m_user.uid; }
+    QString recoveryCode() const;
+    bool usesKeySlots() const;
 
     Q_INVOKABLE void signOut();
+    // The idle lock: the records leave memory, the therapist stays signed in.
+    Q_INVOKABLE void lock();
+    Q_INVOKABLE void acknowledgeRecoveryCode();
 
 signals:
     void changed();
+    // Before the records lock: an open form writes its draft.
+    void aboutToLock();
 
 private:
     explicit AuthState(QObject *parent = nullptr);
@@ -41,4 +55,5 @@ private:
     Status m_status = Waiting;
     korvena::AuthUser m_user;
     QMetaObject::Connection m_connection;
+    QMetaObject::Connection m_lockConnection;
 };

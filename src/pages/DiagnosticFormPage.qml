@@ -79,6 +79,11 @@ Page {
         page: page.currentPage
         suspended: summaryController.saving
     }
+    // Written before the records lock, while the key is still there.
+    Connections {
+        target: AuthState
+        function onAboutToLock() { draftKeeper.flush() }
+    }
     // The pages and their sections; a bench hands in a table of its own.
     property FormPageTable table: FormPageTable {}
 

@@ -22,6 +22,9 @@ void QmlTestSetup::applicationAvailable()
     QQuickStyle::setStyle(QStringLiteral("Material"));
     korvena::AppConfig::setDataDirectory(m_dir.path());
     qputenv("KORVENA_AUTH", "local");
+    // The pages are tested with the deployment's key; the key slot pages set up their own state.
+    if (qEnvironmentVariableIsEmpty("KORVENA_RECORD_KEY"))
+        qputenv("KORVENA_RECORD_KEY", "Qml-tests-record-key-0123456789a");
 }
 
 void QmlTestSetup::qmlEngineAvailable(QQmlEngine *engine)

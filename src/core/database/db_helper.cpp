@@ -5,6 +5,7 @@
 #include "core/database/sqlite_connection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
@@ -29,8 +30,38 @@ constexpr char kCreateDrafts[]
 // The home list reads newest first: walking this index backwards needs no sort of the whole table.
 constexpr char kCreateNewestIndex[]
     = "CREATE INDEX IF NOT EXISTS patients_created_at ON patients (created_at)";
-constexpr char kSetVersion[] = "PRAGMA user_version = 4";
-static_assert(DatabaseHelper::schemaVersion == 4, "kSetVersion follows schemaVersion");
+// The wrapped record key: one row per therapist account (its key pair, and the data key wrapped under
+// its password once it has access) and one under the recovery code. Kept beside the rows they open.
+constexpr char kCreateKeySlots[]
+    = "CREATE TABLE IF NOT EXISTS key_slots (slot TEXT PRIMARY KEY, kind TEXT NOT NULL, account TEXT, "
+      "email TEXT, display_name TEXT, salt BLOB NOT NULL, ops_limit INTEGER NOT NULL, "
+      "mem_limit INTEGER NOT NULL, wrapped_key BLOB, public_key BLOB, wrapped_secret BLOB, "
+      "sealed_key BLOB, created_at TEXT NOT NULL)";
+constexpr char kSetVersion[] = "PRAGMA user_version = 5";
+static_assert(DatabaseHelper::schemaVersion == 5, "kSetVersion follows schemaVersion");
+
+// Creates `path` empty and owner-only when missing; takes group and other access from it and from
+// SQLite's files beside it when present.
+QString makeOwnerOnly(const QString &path)
+{
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFileInfo::exists(path)) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !file.setPermissions(ownerOnly))
+            return QStringLiteral("nie można utworzyć bazy danych %1: %2")
+                .arg(QDir::toNativeSeparators(path), file.errorString());
+        return {};
+    }
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const QString &suffix :
+        { QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+        const QString file = path + suffix;
+        if (QFileInfo::exists(file) && (QFile::permissions(file) & others))
+            QFile::setPermissions(file, ownerOnly);
+    }
+    return {};
+}
 
 bool isCorruptionCode(int rc)
 {
@@ -91,10 +122,22 @@ QString decryptColumn(SqliteStatement &stmt, int column, qint64 id)
     }
 }
 
+// Under key slots the name is encrypted like the record; a name stored before stays readable.
+QString storedName(const QString &name)
+{
+    return EncryptionHelper::usesKeySlots() ? EncryptionHelper::encryptData(name) : name;
+}
+
+QString readName(SqliteStatement &stmt, int column)
+{
+    QString name = stmt.columnText(column);
+    return EncryptionHelper::usesKeySlots() ? EncryptionHelper::decryptData(name) : name;
+}
+
 void readRow(SqliteStatement &stmt, PatientRow &row)
 {
     row.id = stmt.columnInt64(0);
-    row.name = stmt.columnText(1);
+    row.name = readName(stmt, 1);
     row.dataJson = decryptColumn(stmt, 2, row.id);
     row.createdAt = stmt.columnText(3);
 }
@@ -135,6 +178,11 @@ QString DatabaseHelper::unreadableRecordError()
     return QStringLiteral("zapisanej diagnozy nie da się odczytać: została zmieniona lub uszkodzona "
                           "albo zapisana innym kluczem rekordów (sprawdź klucz), więc nie została "
                           "nadpisana; zapisz ją jako nową diagnozę");
+}
+
+QString DatabaseHelper::lockedError()
+{
+    return QStringLiteral("rekordy są zablokowane; odblokuj je hasłem i spróbuj ponownie");
 }
 
 QString DatabaseHelper::formatTimestamp(std::chrono::system_clock::time_point time)
@@ -199,6 +247,11 @@ SqliteConnection *DatabaseHelper::database(QString *error)
         return nullptr;
     }
     const QString path = QDir(AppConfig::dataDirectory()).filePath(fileName());
+    // SQLite gives its journal files the database file's mode: owner-only from the start.
+    if (const QString modeError = makeOwnerOnly(path); !modeError.isEmpty()) {
+        *error = modeError;
+        return nullptr;
+    }
     auto db = std::make_unique<SqliteConnection>();
     *error = initDB(*db, path);
     if (!error->isEmpty())
@@ -266,7 +319,8 @@ QString DatabaseHelper::createDB(SqliteConnection &db)
     if (tx.beginResult() != SQLITE_OK)
         return db.lastError();
     if (db.exec(kCreateTable) != SQLITE_OK || db.exec(kCreateDrafts) != SQLITE_OK
-        || db.exec(kCreateNewestIndex) != SQLITE_OK || db.exec(kSetVersion) != SQLITE_OK)
+        || db.exec(kCreateNewestIndex) != SQLITE_OK || db.exec(kCreateKeySlots) != SQLITE_OK
+        || db.exec(kSetVersion) != SQLITE_OK)
         return db.lastError();
     if (tx.commit() != SQLITE_OK)
         return db.lastError();
@@ -275,14 +329,15 @@ QString DatabaseHelper::createDB(SqliteConnection &db)
 
 QString DatabaseHelper::upgradeDB(SqliteConnection &db, int oldVersion)
 {
-    // Versions 1 and 2 have the same patients table; 3 adds the drafts, 4 the newest-first index.
+    // Versions 1 and 2 have the same patients table; 3 adds the drafts, 4 the newest-first index,
+    // 5 the key slots.
     // Stored rows stay as they are.
     Q_UNUSED(oldVersion);
     SqliteTransaction tx(db);
     if (tx.beginResult() != SQLITE_OK)
         return db.lastError();
     if (db.exec(kCreateDrafts) != SQLITE_OK || db.exec(kCreateNewestIndex) != SQLITE_OK
-        || db.exec(kSetVersion) != SQLITE_OK)
+        || db.exec(kCreateKeySlots) != SQLITE_OK || db.exec(kSetVersion) != SQLITE_OK)
         return db.lastError();
     if (tx.commit() != SQLITE_OK)
         return db.lastError();
@@ -342,7 +397,7 @@ DbResult<int> DatabaseHelper::streamPatientsSync(const std::function<bool(Patien
         PatientRow row;
         while ((rc = stmt.step()) == SQLITE_ROW) {
             row.id = stmt.columnInt64(0);
-            row.name = stmt.columnText(1);
+            row.name = readName(stmt, 1);
             row.createdAt = stmt.columnText(2);
             record.reset();
             record.bind(1, row.id);
@@ -402,6 +457,8 @@ DbResult<qint64> DatabaseHelper::insertPatientSync(
 {
     using Result = DbResult<qint64>;
     return guarded<Result>([&]() -> Result {
+        if (EncryptionHelper::isLocked())
+            return Result::failure(lockedError());
         QMutexLocker lock(&_mutex);
         QString error;
         SqliteConnection *db = database(&error);
@@ -417,7 +474,7 @@ DbResult<qint64> DatabaseHelper::insertPatientSync(
             = db->prepare("INSERT INTO patients (name, data_json, created_at) VALUES (?1, '', ?2)");
         if (!stmt.isValid())
             return Result::failure(db->lastError());
-        stmt.bind(1, name);
+        stmt.bind(1, storedName(name));
         stmt.bind(2, createdAt);
         if (stmt.step() != SQLITE_DONE)
             return Result::failure(db->lastError());
@@ -442,6 +499,8 @@ DbResult<int> DatabaseHelper::updatePatientSync(
 {
     using Result = DbResult<int>;
     return guarded<Result>([&]() -> Result {
+        if (EncryptionHelper::isLocked())
+            return Result::failure(lockedError());
         const QString encrypted = EncryptionHelper::encryptData(dataJson, recordBinding(id));
         QMutexLocker lock(&_mutex);
         QString error;
@@ -470,7 +529,7 @@ DbResult<int> DatabaseHelper::updatePatientSync(
             = db->prepare("UPDATE patients SET name = ?1, data_json = ?2, created_at = ?3 WHERE id = ?4");
         if (!stmt.isValid())
             return Result::failure(db->lastError());
-        stmt.bind(1, name);
+        stmt.bind(1, storedName(name));
         stmt.bind(2, encrypted);
         stmt.bind(3, createdAt);
         stmt.bind(4, id);

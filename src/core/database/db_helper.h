@@ -62,10 +62,12 @@ public:
     static DatabaseHelper &instance();
 
     static QString fileName() { return QStringLiteral("korvena.db"); }
-    // 3 added the drafts table (DraftStore), 4 the index of the newest-first order.
-    static constexpr int schemaVersion = 4;
+    // 3 added the drafts table (DraftStore), 4 the index of the newest-first order, 5 the key slots.
+    static constexpr int schemaVersion = 5;
     // Unreadable diagnosis text refused by updatePatient.
     static QString unreadableRecordError();
+    // A write refused while key slots are in use and no data key is unlocked.
+    static QString lockedError();
 
     // Asynchronous operations: run on the storage thread.
     QFuture<DbResult<QList<PatientRow>>> getAllPatients();
@@ -149,6 +151,7 @@ public:
 
 private:
     friend class DraftStore;
+    friend class KeyVault;
     DatabaseHelper();
     ~DatabaseHelper();
 

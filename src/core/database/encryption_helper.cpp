@@ -110,24 +110,6 @@ struct CipherDeleter {
     void operator()(EVP_CIPHER *cipher) const { EVP_CIPHER_free(cipher); }
 };
 
-QString randomKeyText()
-{
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    constexpr int alphabetSize = sizeof alphabet - 1; // 62
-    QString key;
-    while (key.size() < kKeySize) {
-        unsigned char bytes[64];
-        if (RAND_bytes(bytes, sizeof bytes) != 1)
-            return {};
-        for (unsigned char b : bytes) {
-            // Rejection keeps every character equally likely.
-            if (b < 248 && key.size() < kKeySize)
-                key.append(QLatin1Char(alphabet[b % alphabetSize]));
-        }
-    }
-    return key;
-}
-
 void syncDirectory(const QString &dir)
 {
 #ifdef Q_OS_UNIX
@@ -141,55 +123,6 @@ void syncDirectory(const QString &dir)
 #endif
 }
 
-// Reads the key file, or creates it once; another process racing us never has its key replaced.
-QString loadOrCreateKeyFile(const QString &path, QString *error)
-{
-    QFile existing(path);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly)) {
-            *error = existing.errorString();
-            return {};
-        }
-        return QString::fromUtf8(existing.readAll()).trimmed();
-    }
-
-    const QString key = randomKeyText();
-    if (key.isEmpty()) {
-        *error = openSslError("RAND_bytes");
-        return {};
-    }
-    // QTemporaryFile creates the file for the owner alone; the rename never replaces an existing file.
-    QTemporaryFile tmp(path + QStringLiteral(".XXXXXX"));
-    if (!tmp.open()) {
-        *error = tmp.errorString();
-        return {};
-    }
-    tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = key.toLatin1();
-    if (tmp.write(bytes) != bytes.size() || !tmp.flush()) {
-        *error = tmp.errorString();
-        return {};
-    }
-#ifdef Q_OS_UNIX
-    if (::fsync(tmp.handle()) != 0) {
-        *error = QStringLiteral("fsync failed");
-        return {};
-    }
-#endif
-    tmp.close();
-    if (!tmp.rename(path)) {
-        if (QFile::exists(path)) {
-            tmp.remove();
-            return loadOrCreateKeyFile(path, error);
-        }
-        *error = tmp.errorString();
-        return {};
-    }
-    tmp.setAutoRemove(false);
-    syncDirectory(QFileInfo(path).absolutePath());
-    return key;
-}
-
 } // namespace
 
 struct EncryptionHelper::KeyState {
@@ -198,13 +131,23 @@ struct EncryptionHelper::KeyState {
     std::unique_ptr<EVP_CIPHER, CipherDeleter> gcm; // writes, and reads the authenticated form
     QString error; // why the cipher cannot be set up; never contains the key
     QString warning;
+    bool keySlots = false;
 
     bool usable() const { return cipher && gcm && key.size() == kKeySize; }
+    ~KeyState() { OPENSSL_cleanse(key.data(), size_t(key.size())); }
 };
 
 namespace {
 std::mutex keyMutex;
 std::shared_ptr<const EncryptionHelper::KeyState> cachedKeyState;
+// The unwrapped data key while a therapist is unlocked (slots only).
+QByteArray installedKey;
+
+void forgetInstalledKey()
+{
+    OPENSSL_cleanse(installedKey.data(), size_t(installedKey.size()));
+    installedKey.clear();
+}
 } // namespace
 
 std::shared_ptr<const EncryptionHelper::KeyState> EncryptionHelper::keyState()
@@ -216,24 +159,16 @@ std::shared_ptr<const EncryptionHelper::KeyState> EncryptionHelper::keyState()
     auto state = std::make_shared<KeyState>();
     const QString unencrypted = QStringLiteral(
         "nowe diagnozy będą zapisywane bez szyfrowania, a zaszyfrowanych nie da się odczytać.");
-    QString keyText = AppConfig::value("KORVENA_RECORD_KEY", QStringLiteral("recordKey"));
-    QString source = QStringLiteral("Klucz rekordów (KORVENA_RECORD_KEY lub recordKey w %1)")
-                         .arg(AppConfig::settingsFilePath());
+    const QString keyText = AppConfig::value("KORVENA_RECORD_KEY", QStringLiteral("recordKey"));
+    const QString source = QStringLiteral("Klucz rekordów (KORVENA_RECORD_KEY lub recordKey w %1)")
+                               .arg(AppConfig::settingsFilePath());
     if (keyText.isEmpty()) {
-        const QString path = QDir(AppConfig::dataDirectory()).filePath(keyFileName());
-        source = QStringLiteral("Plik klucza rekordów %1").arg(path);
-        QString error = AppConfig::ensureDataDirectory();
-        if (error.isEmpty())
-            keyText = loadOrCreateKeyFile(path, &error);
-        if (keyText.isEmpty()) {
-            if (error.isEmpty())
-                error = QStringLiteral("plik jest pusty");
-            state->error = QStringLiteral("brak klucza rekordów (%1)").arg(error);
-            state->warning = QStringLiteral("%1 nie daje się odczytać ani utworzyć (%2): %3")
-                                 .arg(source, error, unencrypted);
-        }
-    }
-    if (!keyText.isEmpty()) {
+        state->keySlots = true;
+        if (installedKey.isEmpty())
+            state->error = QStringLiteral("rekordy są zablokowane (nikt nie odblokował klucza)");
+        else
+            state->key = installedKey;
+    } else {
         state->key = keyText.toUtf8();
         if (state->key.size() != kKeySize) {
             state->error = QStringLiteral("klucz rekordów ma %1 bajtów, AES-256 wymaga %2")
@@ -244,26 +179,81 @@ std::shared_ptr<const EncryptionHelper::KeyState> EncryptionHelper::keyState()
                                  .arg(state->key.size())
                                  .arg(kKeySize)
                                  .arg(unencrypted);
-        } else {
-            state->cipher.reset(EVP_CIPHER_fetch(nullptr, "AES-256-CTR", nullptr));
-            if (!state->cipher) {
-                state->error = openSslError("AES-256-CTR");
-                state->warning = QStringLiteral("Szyfr AES-256-CTR jest niedostępny: %1").arg(unencrypted);
-            }
-            state->gcm.reset(EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr));
-            if (!state->gcm && state->error.isEmpty()) {
-                state->error = openSslError("AES-256-GCM");
-                state->warning = QStringLiteral("Szyfr AES-256-GCM jest niedostępny: %1").arg(unencrypted);
-            }
+        }
+    }
+    if (state->key.size() == kKeySize) {
+        state->cipher.reset(EVP_CIPHER_fetch(nullptr, "AES-256-CTR", nullptr));
+        if (!state->cipher) {
+            state->error = openSslError("AES-256-CTR");
+            state->warning = QStringLiteral("Szyfr AES-256-CTR jest niedostępny: %1").arg(unencrypted);
+        }
+        state->gcm.reset(EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr));
+        if (!state->gcm && state->error.isEmpty()) {
+            state->error = openSslError("AES-256-GCM");
+            state->warning = QStringLiteral("Szyfr AES-256-GCM jest niedostępny: %1").arg(unencrypted);
         }
     }
     cachedKeyState = state;
     return cachedKeyState;
 }
 
+bool EncryptionHelper::usesKeySlots()
+{
+    return keyState()->keySlots;
+}
+
+bool EncryptionHelper::isLocked()
+{
+    const auto state = keyState();
+    return state->keySlots && !state->usable();
+}
+
+void EncryptionHelper::installRecordKey(const QByteArray &key)
+{
+    std::lock_guard lock(keyMutex);
+    forgetInstalledKey();
+    installedKey = key;
+    cachedKeyState.reset();
+}
+
+void EncryptionHelper::dropRecordKey()
+{
+    installRecordKey({});
+}
+
+std::optional<QByteArray> EncryptionHelper::readLegacyKeyFile(QString *error)
+{
+    QFile file(QDir(AppConfig::dataDirectory()).filePath(keyFileName()));
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray key = file.readAll().trimmed();
+    if (key.size() != kKeySize) {
+        *error = QStringLiteral("plik %1 nie zawiera klucza %2-bajtowego").arg(file.fileName()).arg(kKeySize);
+        OPENSSL_cleanse(key.data(), size_t(key.size()));
+        return std::nullopt;
+    }
+    return key;
+}
+
+bool EncryptionHelper::removeLegacyKeyFile()
+{
+    const QString path = QDir(AppConfig::dataDirectory()).filePath(keyFileName());
+    if (!QFile::exists(path))
+        return true;
+    if (!QFile::remove(path))
+        return false;
+    syncDirectory(AppConfig::dataDirectory());
+    return true;
+}
+
 void EncryptionHelper::resetForTesting()
 {
     std::lock_guard lock(keyMutex);
+    forgetInstalledKey();
     cachedKeyState.reset();
 }
 

@@ -33,8 +33,22 @@ public:
     // Empty when the record key is usable; otherwise one line for qWarning at start-up.
     static QString configurationWarning();
 
-    // Name of the generated key file inside AppConfig::dataDirectory().
+    // Name of the key file that earlier versions generated inside AppConfig::dataDirectory();
+    // read once to move its key into slots, then removed.
     static QString keyFileName();
+
+    // With no configured key the data key is kept only wrapped in key slots and is present while
+    // a therapist is signed in and unlocked; without it the records are locked.
+    static bool usesKeySlots();
+    // Slots only: the unwrapped data key (32 bytes) is used from now on; empty drops it.
+    static void installRecordKey(const QByteArray &key);
+    static void dropRecordKey();
+    // Slots in use and no data key in memory: nothing can be read, and nothing may be written.
+    static bool isLocked();
+    // The key text of an earlier version's key file, if there is one (nullopt and `error` empty when
+    // there is none).
+    static std::optional<QByteArray> readLegacyKeyFile(QString *error);
+    static bool removeLegacyKeyFile();
 
     // Drops the cached key so the next call reads the configuration again (tests).
     static void resetForTesting();

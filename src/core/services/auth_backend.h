@@ -45,6 +45,14 @@ public:
     virtual AuthUser createUser(const QString &email, const QString &password) = 0;
     virtual AuthUser updateDisplayName(const AuthUser &user, const QString &displayName) = 0;
     virtual void signOut() = 0;
+    // Sets a new password for the signed-in `user` (after the recovery code proved the right to it).
+    virtual void updatePassword(const AuthUser &user, const QString &newPassword)
+    {
+        Q_UNUSED(user);
+        Q_UNUSED(newPassword);
+        throw AuthException(QStringLiteral("operation-not-allowed"),
+            QStringLiteral("Password changes are not supported by this sign-in service."));
+    }
 };
 
 } // namespace korvena

@@ -2,6 +2,7 @@
 
 #include "core/config/app_config.h"
 #include "core/config/logging.h"
+#include "core/database/encryption_helper.h"
 #include "core/services/firebase_auth_backend.h"
 #include "core/services/local_auth_backend.h"
 
@@ -11,8 +12,15 @@
 namespace korvena {
 
 AuthService::AuthService(std::unique_ptr<AuthBackend> backend, QObject *parent)
+    : AuthService(std::move(backend), std::make_shared<KeyVault>(), parent)
+{
+}
+
+AuthService::AuthService(
+    std::unique_ptr<AuthBackend> backend, std::shared_ptr<KeyVault> vault, QObject *parent)
     : QObject(parent)
     , m_backend(std::move(backend))
+    , m_vault(std::move(vault))
 {
     qRegisterMetaType<korvena::AuthUser>();
     // One worker: backend calls never overlap, and a slow hash never blocks the window.
@@ -69,60 +77,217 @@ QString AuthService::initialize()
         // A restore that finished before this continuation was attached runs it inside
         // initialize(); the first state still comes from the event loop.
         QMetaObject::invokeMethod(
-            this, [this, user = std::move(user)]() mutable { publish(std::move(user)); },
+            this,
+            [this, user = std::move(user)]() mutable {
+                // A remembered sign-in knows who it is, not the password that opens the records.
+                publish(std::move(user),
+                    EncryptionHelper::usesKeySlots() ? RecordAccess::Locked : RecordAccess::Open);
+            },
             Qt::QueuedConnection);
     });
     return {};
 }
 
+void AuthService::openRecords(KeyVault &vault, Opened &result, const QString &password)
+{
+    result.signedIn = true;
+    if (!EncryptionHelper::usesKeySlots()) {
+        result.access = RecordAccess::Open;
+        return;
+    }
+    try {
+        const KeyVault::Opening opening = vault.open(result.out.user, password);
+        result.access = opening.access == KeyVault::Access::Open ? RecordAccess::Open : RecordAccess::Waiting;
+        result.recoveryCode = opening.recoveryCode;
+    } catch (...) {
+        // Signed in, but the records stay shut: the unlock page asks again.
+        result.access = RecordAccess::Locked;
+        result.out.ok = false;
+        result.out.message = handleAuthException(std::current_exception());
+    }
+}
+
+QFuture<AuthOutcome> AuthService::finish(QFuture<Opened> opened)
+{
+    return opened.then(this, [this](Opened r) {
+        if (r.signedIn) {
+            if (!r.recoveryCode.isEmpty())
+                m_recoveryCode = r.recoveryCode;
+            publish(r.out.user, r.access);
+        }
+        return r.out;
+    });
+}
+
 QFuture<AuthOutcome> AuthService::signInWithEmailPassword(const QString &email, const QString &password)
 {
     auto backend = m_backend;
-    return QtConcurrent::run(&m_pool, [backend, email, password] {
-        AuthOutcome out;
+    auto vault = m_vault;
+    return finish(QtConcurrent::run(&m_pool, [backend, vault, email, password] {
+        Opened r;
         try {
-            out.user = backend->signIn(email, password);
-            out.ok = true;
+            r.out.user = backend->signIn(email, password);
+            r.out.ok = true;
         } catch (...) {
-            out.message = handleAuthException(std::current_exception());
+            r.out.message = handleAuthException(std::current_exception());
+            return r;
         }
-        return out;
-    }).then(this, [this](AuthOutcome out) {
-        if (out.ok)
-            publish(out.user);
-        return out;
-    });
+        openRecords(*vault, r, password);
+        return r;
+    }));
 }
 
 QFuture<AuthOutcome> AuthService::registerWithEmailPassword(
     const QString &email, const QString &password, const QString &fullName)
 {
     auto backend = m_backend;
-    return QtConcurrent::run(&m_pool, [backend, email, password, fullName] {
-        AuthOutcome out;
-        bool created = false;
+    auto vault = m_vault;
+    return finish(QtConcurrent::run(&m_pool, [backend, vault, email, password, fullName] {
+        Opened r;
         try {
-            out.user = backend->createUser(email, password);
-            created = true;
-            out.user = backend->updateDisplayName(out.user, fullName);
-            out.ok = true;
+            r.out.user = backend->createUser(email, password);
+            r.signedIn = true;
+            r.out.user = backend->updateDisplayName(r.out.user, fullName);
+            r.out.ok = true;
         } catch (...) {
-            out.message = handleAuthException(std::current_exception());
+            r.out.message = handleAuthException(std::current_exception());
         }
+        if (!r.signedIn)
+            return r;
         // The platform signs a new account in even when naming it failed.
-        if (created && !out.ok)
-            out.user.displayName.clear();
-        return std::make_pair(out, created);
-    }).then(this, [this](std::pair<AuthOutcome, bool> r) {
-        if (r.second)
-            publish(r.first.user);
-        return r.first;
+        if (!r.out.ok) {
+            r.out.user.displayName.clear();
+            r.access = EncryptionHelper::usesKeySlots() ? RecordAccess::Locked : RecordAccess::Open;
+            return r;
+        }
+        openRecords(*vault, r, password);
+        return r;
+    }));
+}
+
+QFuture<AuthOutcome> AuthService::unlock(const QString &password)
+{
+    auto backend = m_backend;
+    auto vault = m_vault;
+    const std::optional<AuthUser> user = m_user;
+    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, password] {
+        Opened r;
+        if (!user) {
+            r.out.message = handleAuthException(std::make_exception_ptr(AuthException(
+                QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."))));
+            return r;
+        }
+        r.out.user = *user;
+        try {
+            // A known account's own slot checks the password (also offline); otherwise the platform does,
+            // before anything is wrapped under it.
+            if (!EncryptionHelper::usesKeySlots() || !vault->knows(user->uid)) {
+                const AuthUser fresh = backend->signIn(user->email, password);
+                if (fresh.uid != user->uid)
+                    throw AuthException(QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
+                r.out.user = fresh;
+            }
+            r.out.ok = true;
+        } catch (...) {
+            r.out.message = handleAuthException(std::current_exception());
+            return r;
+        }
+        openRecords(*vault, r, password);
+        return r;
+    }));
+}
+
+void AuthService::lock()
+{
+    if (!m_user || m_access == RecordAccess::Locked)
+        return;
+    emit aboutToLock();
+    if (EncryptionHelper::usesKeySlots())
+        KeyVault::forgetBehindWrites(m_vault);
+    publish(m_user, RecordAccess::Locked);
+}
+
+QFuture<AuthOutcome> AuthService::recoverWithCode(const QString &code, const QString &newPassword)
+{
+    auto backend = m_backend;
+    auto vault = m_vault;
+    const std::optional<AuthUser> user = m_user;
+    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, code, newPassword] {
+        Opened r;
+        try {
+            if (!user)
+                throw AuthException(
+                    QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
+            r.out.user = *user;
+            // The platform's password changes only once the code has proved itself.
+            r.recoveryCode = vault->recover(
+                *user, code, newPassword, [&] { backend->updatePassword(*user, newPassword); });
+            r.out.ok = true;
+            r.signedIn = true;
+            r.access = RecordAccess::Open;
+        } catch (...) {
+            r.out.message = handleAuthException(std::current_exception());
+        }
+        return r;
+    }));
+}
+
+QFuture<QList<AccountAccess>> AuthService::accounts()
+{
+    auto vault = m_vault;
+    return QtConcurrent::run(&m_pool, [vault] {
+        QList<AccountAccess> out;
+        try {
+            for (const KeyVault::Account &a : vault->accounts())
+                out.append({ a.uid, a.email, a.displayName, a.hasAccess });
+        } catch (const std::exception &e) {
+            qCWarning(lcSignIn).noquote() << "Błąd odczytu kont:" << e.what();
+        }
+        return out;
     });
+}
+
+QFuture<QString> AuthService::grantAccess(const QString &uid)
+{
+    auto vault = m_vault;
+    return QtConcurrent::run(&m_pool, [vault, uid] {
+        try {
+            vault->grant(uid);
+            return QString();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    });
+}
+
+QFuture<QString> AuthService::revokeAccess(const QString &uid)
+{
+    auto vault = m_vault;
+    const QString self = m_user ? m_user->uid : QString();
+    return QtConcurrent::run(&m_pool, [vault, uid, self] {
+        try {
+            vault->revoke(uid, self);
+            return QString();
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    });
+}
+
+void AuthService::acknowledgeRecoveryCode()
+{
+    if (m_recoveryCode.isEmpty())
+        return;
+    m_recoveryCode.clear();
+    publish(m_user, m_access);
 }
 
 void AuthService::signOut()
 {
     auto backend = m_backend;
+    if (EncryptionHelper::usesKeySlots())
+        KeyVault::forgetBehindWrites(m_vault);
+    m_recoveryCode.clear();
     QtConcurrent::run(&m_pool, [backend] {
         try {
             backend->signOut();
@@ -152,6 +317,8 @@ QString AuthService::handleAuthException(std::exception_ptr error)
             return QStringLiteral("Nieprawidłowy format adresu e-mail.");
         if (code == QLatin1String("weak-password"))
             return QStringLiteral("Hasło jest zbyt słabe (minimum 6 znaków).");
+        if (code == QLatin1String("invalid-recovery-code"))
+            return QStringLiteral("Kod odzyskiwania jest nieprawidłowy.");
         return QStringLiteral("Wystąpił błąd autoryzacji: ") + e.message();
     } catch (const std::exception &e) {
         return QStringLiteral("Wystąpił nieznany błąd: ") + QString::fromUtf8(e.what());
@@ -160,10 +327,11 @@ QString AuthService::handleAuthException(std::exception_ptr error)
     }
 }
 
-void AuthService::publish(std::optional<AuthUser> user)
+void AuthService::publish(std::optional<AuthUser> user, RecordAccess access)
 {
     m_hasState = true;
     m_user = std::move(user);
+    m_access = m_user ? access : RecordAccess::Open;
     emit authStateChanged(m_user.has_value(), m_user.value_or(AuthUser {}));
 }
 

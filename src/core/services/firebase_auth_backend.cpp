@@ -3,6 +3,7 @@
 #include "core/config/app_config.h"
 #include "core/config/logging.h"
 #include "core/database/encryption_helper.h"
+#include "core/services/session_seal.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -265,9 +266,11 @@ struct FirebaseAuthBackend::Impl {
         const QJsonObject record { { QStringLiteral("uid"), user->uid },
             { QStringLiteral("refreshToken"), refreshToken } };
         const QString plain = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
-        const QString sealed = EncryptionHelper::encryptData(plain);
+        // Under key slots the record key is not there at the next start: the token has a key of its own.
+        const QString sealed = EncryptionHelper::usesKeySlots() ? SessionSeal::seal(directory, plain)
+                                                                : EncryptionHelper::encryptData(plain);
         try {
-            if (sealed == plain) {
+            if (sealed.isEmpty() || sealed == plain) {
                 // An earlier run's token belongs to another sign-in now.
                 removeFile();
                 qCWarning(lcSignIn).noquote()
@@ -298,7 +301,15 @@ struct FirebaseAuthBackend::Impl {
         QFile file(sessionPath());
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
-        return sessionFromFile(file.read(kMaxSessionFileBytes));
+        const QByteArray bytes = file.read(kMaxSessionFileBytes).trimmed();
+        if (SessionSeal::isSealed(bytes)) {
+            // Made under key slots: a deployment that configured a record key since starts afresh.
+            if (!EncryptionHelper::usesKeySlots())
+                return std::nullopt;
+            const auto plain = SessionSeal::open(directory, bytes);
+            return plain ? sessionFromJson(*plain) : std::nullopt;
+        }
+        return sessionFromFile(bytes);
     }
 };
 
@@ -380,6 +391,11 @@ std::optional<FirebaseAuthBackend::StoredSession> FirebaseAuthBackend::sessionFr
     // The helper hands back its input when it cannot decrypt; a file in the clear is no session.
     if (plain == sealed)
         return std::nullopt;
+    return sessionFromJson(plain);
+}
+
+std::optional<FirebaseAuthBackend::StoredSession> FirebaseAuthBackend::sessionFromJson(const QString &plain)
+{
     const QJsonObject record = QJsonDocument::fromJson(plain.toUtf8()).object();
     StoredSession stored { record.value(QStringLiteral("uid")).toString(),
         record.value(QStringLiteral("refreshToken")).toString() };
@@ -489,6 +505,23 @@ void FirebaseAuthBackend::signOut()
     std::lock_guard lock(d->mutex);
     d->forget();
     d->removeFile();
+}
+
+void FirebaseAuthBackend::updatePassword(const AuthUser &user, const QString &newPassword)
+{
+    std::lock_guard lock(d->mutex);
+    if (!d->user || d->user->uid != user.uid)
+        throw AuthException(
+            QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
+    const QString token = d->freshIdToken();
+    const QJsonObject reply = d->postJson(d->identityToolkit("update"),
+        { { QStringLiteral("idToken"), token }, { QStringLiteral("password"), newPassword },
+            { QStringLiteral("returnSecureToken"), true } });
+    // A new password revokes the old tokens: the ones in the reply keep the sign-in.
+    d->takeTokens(reply.value(QStringLiteral("idToken")).toString(),
+        reply.value(QStringLiteral("refreshToken")).toString(),
+        reply.value(QStringLiteral("expiresIn")).toString());
+    d->persist();
 }
 
 } // namespace korvena

@@ -43,6 +43,7 @@ public:
     AuthUser createUser(const QString &email, const QString &password) override;
     AuthUser updateDisplayName(const AuthUser &user, const QString &displayName) override;
     void signOut() override;
+    void updatePassword(const AuthUser &user, const QString &newPassword) override;
 
     static QString sessionFileName() { return QStringLiteral("firebase-session"); }
     // Start-up message when the web API key is not configured.
@@ -61,6 +62,8 @@ public:
     };
     // The sign-in kept in a session file's bytes; nothing when it does not decrypt or is incomplete.
     static std::optional<StoredSession> sessionFromFile(const QByteArray &fileBytes);
+    // The same from the decrypted JSON text.
+    static std::optional<StoredSession> sessionFromJson(const QString &plain);
 
 private:
     struct Impl;

@@ -540,4 +540,19 @@ void LocalAuthBackend::signOut()
         d->deleteSession(d->connection(), *token);
 }
 
+void LocalAuthBackend::updatePassword(const AuthUser &user, const QString &newPassword)
+{
+    std::lock_guard lock(d->mutex);
+    if (newPassword.toUcs4().size() < kMinPasswordLength)
+        refuse("weak-password", "Password should be at least 6 characters");
+    const std::string hash = d->hashPassword(newPassword);
+    sqlite3 *handle = d->connection();
+    Statement update(handle, "UPDATE users SET password_hash = ?1 WHERE uid = ?2");
+    update.bind(1, QString::fromLatin1(hash.data(), qsizetype(hash.size())));
+    update.bind(2, user.uid);
+    update.step();
+    if (sqlite3_changes(handle) == 0)
+        userNotFound();
+}
+
 } // namespace korvena

@@ -33,6 +33,7 @@ public:
     AuthUser createUser(const QString &email, const QString &password) override;
     AuthUser updateDisplayName(const AuthUser &user, const QString &displayName) override;
     void signOut() override;
+    void updatePassword(const AuthUser &user, const QString &newPassword) override;
 
     // The form in which an address is stored and compared: trimmed, lower case.
     static QString normalizeEmail(const QString &email);

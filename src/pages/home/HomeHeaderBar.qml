@@ -22,6 +22,7 @@ Item {
     signal backupRequested()
     signal restoreRequested()
     signal signOutRequested()
+    signal accessRequested()
 
     height: Math.max(collapsedHeight, expandedHeight - scrollOffset)
     clip: true
@@ -159,6 +160,13 @@ Item {
                 objectName: "restoreItem"
                 text: "Przywróć z kopii"
                 onTriggered: bar.restoreRequested()
+            }
+            MenuItem {
+                objectName: "accessItem"
+                visible: AuthState.usesKeySlots
+                height: visible ? implicitHeight : 0
+                text: "Dostęp terapeutów"
+                onTriggered: bar.accessRequested()
             }
             MenuSeparator {}
             MenuItem {

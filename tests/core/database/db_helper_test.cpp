@@ -47,7 +47,7 @@ TEST_F(StorageTest, FreshInstallationCreatesTheTableOnFirstRead)
     ASSERT_TRUE(QFile::exists(databasePath()));
 
     RawDb raw(databasePath());
-    EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "4" });
+    EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "5" });
     EXPECT_EQ(
         raw.column("SELECT sql FROM sqlite_master WHERE name = 'patients'"), QStringList { kCreateTable });
     EXPECT_EQ(raw.column("SELECT count(*) FROM drafts"), QStringList { "0" });
@@ -181,7 +181,7 @@ TEST_F(StorageTest, OlderFilesAreUpgradedWithTheirRowsKept)
         EXPECT_EQ(all.value[1].dataJson, QStringLiteral("{\"n\":1}"));
         db().close();
         RawDb raw(databasePath());
-        EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "4" });
+        EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "5" });
         EXPECT_EQ(raw.column("SELECT count(*) FROM drafts"), QStringList { "0" });
         EXPECT_EQ(raw.column("SELECT created_at FROM patients ORDER BY id"),
             (QStringList { "2022-05-01T08:00:00.000", "2022-06-01T08:00:00.000" }));
@@ -392,8 +392,7 @@ TEST_F(StorageTest, FailedOpenIsRetriedByTheNextCall)
 
 TEST_F(StorageTest, RecordWrittenByOneProcessIsReadByAFreshOne)
 {
-    // No configured key: the first process generates the key file, the later ones find it.
-    useKey(std::nullopt);
+    // The configured key reaches the other process through the environment.
     const QString json = record(QStringLiteral("Łucja"));
     QProcess writer;
     writer.start(

@@ -182,30 +182,59 @@ TEST_F(StorageTest, KeyFromTheSettingsFileWhenNoEnvironment)
     EXPECT_FALSE(QFile::exists(QDir(dataDir()).filePath(EncryptionHelper::keyFileName())));
 }
 
-TEST_F(StorageTest, GeneratedKeyIsKeptForTheOwnerAndReusedByLaterRuns)
+TEST_F(StorageTest, WithoutAConfiguredKeyRecordsAreLockedUntilAnUnwrappedKeyIsGiven)
 {
     useKey(std::nullopt);
     MessageCapture messages;
-    const QString stored = EncryptionHelper::encryptData(QStringLiteral("{\"k\":\"generated\"}"));
+    EXPECT_TRUE(EncryptionHelper::usesKeySlots());
+    EXPECT_TRUE(EncryptionHelper::isLocked());
     EXPECT_TRUE(EncryptionHelper::configurationWarning().isEmpty());
+    EXPECT_EQ(EncryptionHelper::encryptData(QStringLiteral("{\"k\":1}")), QStringLiteral("{\"k\":1}"));
+    EXPECT_EQ(messages.countStartingWith(kEncryptPrefix), 1);
+    EXPECT_FALSE(QFile::exists(QDir(dataDir()).filePath(EncryptionHelper::keyFileName())))
+        << "no key is ever written beside the records";
 
-    const QString keyPath = QDir(dataDir()).filePath(EncryptionHelper::keyFileName());
-    const QByteArray key = fileBytes(keyPath);
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^[A-Za-z0-9]{32}$")).match(QString::fromLatin1(key)).hasMatch());
-    struct stat info { };
-    ASSERT_EQ(::stat(QFile::encodeName(keyPath).constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(openSslOpenAuthenticated(key, stored), QByteArray("{\"k\":\"generated\"}"));
-    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList { EncryptionHelper::keyFileName() })
-        << "no temporary file is left behind";
+    const QByteArray key = "Unwrapped-data-key-0123456789abc";
+    EncryptionHelper::installRecordKey(key);
+    EXPECT_FALSE(EncryptionHelper::isLocked());
+    const QString stored = EncryptionHelper::encryptData(QStringLiteral("{\"k\":\"slots\"}"));
+    EXPECT_EQ(openSslOpenAuthenticated(key, stored), QByteArray("{\"k\":\"slots\"}"));
+    EXPECT_EQ(EncryptionHelper::decryptData(stored), QStringLiteral("{\"k\":\"slots\"}"));
 
-    EncryptionHelper::resetForTesting();
-    EncryptionHelper::encryptData(QStringLiteral("{}"));
-    EXPECT_EQ(fileBytes(keyPath), key) << "an existing key is never replaced";
-    EXPECT_EQ(EncryptionHelper::decryptData(stored), QStringLiteral("{\"k\":\"generated\"}"));
+    EncryptionHelper::dropRecordKey();
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+    EXPECT_EQ(EncryptionHelper::decryptData(stored), stored) << "the key has left memory";
     for (const QString &line : messages.lines())
         EXPECT_FALSE(line.contains(QString::fromLatin1(key)));
+}
+
+TEST_F(StorageTest, AnEarlierVersionsKeyFileIsReadForTheMoveToSlots)
+{
+    useKey(std::nullopt);
+    QString error;
+    EXPECT_FALSE(EncryptionHelper::readLegacyKeyFile(&error));
+    EXPECT_TRUE(error.isEmpty());
+    QDir().mkpath(dataDir());
+    const QString path = QDir(dataDir()).filePath(EncryptionHelper::keyFileName());
+    for (const QByteArray &content :
+        { QByteArray("short\n"), QByteArray("Old-key-file-0123456789abcdefghi\n") }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        error.clear();
+        const auto key = EncryptionHelper::readLegacyKeyFile(&error);
+        if (content.startsWith("short")) {
+            EXPECT_FALSE(key);
+            EXPECT_FALSE(error.isEmpty());
+        } else {
+            ASSERT_TRUE(key);
+            EXPECT_EQ(*key, content.trimmed());
+        }
+    }
+    EXPECT_TRUE(EncryptionHelper::removeLegacyKeyFile());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(EncryptionHelper::removeLegacyKeyFile()) << "nothing to remove is fine";
 }
 
 TEST_F(StorageTest, UnwritableDataFolderWarnsAndStoresNothingEncrypted)
@@ -214,7 +243,6 @@ TEST_F(StorageTest, UnwritableDataFolderWarnsAndStoresNothingEncrypted)
     QFile blocker(dataDir());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
-    EXPECT_FALSE(EncryptionHelper::configurationWarning().isEmpty());
     MessageCapture messages;
     EXPECT_EQ(EncryptionHelper::encryptData(QStringLiteral("{}")), QStringLiteral("{}"));
     EXPECT_EQ(messages.countStartingWith(kEncryptPrefix), 1);

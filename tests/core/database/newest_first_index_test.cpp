@@ -106,7 +106,7 @@ TEST_F(StorageTest, UpgradeToTheIndexKeepsEveryRowAndDraft)
         db().close();
 
         RawDb raw(databasePath());
-        EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "4" });
+        EXPECT_EQ(raw.column("PRAGMA user_version"), QStringList { "5" });
         EXPECT_EQ(everyRow(raw), before);
         EXPECT_EQ(raw.column("SELECT key || '|' || data_json FROM drafts"),
             version == 3 ? QStringList { "k|szkic==" } : QStringList {});

@@ -5,6 +5,7 @@
 #include "core/database/encryption_helper.h"
 #include "core/services/auth_service.h"
 #include "core/services/firebase_auth_backend.h"
+#include "core/services/session_seal.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,7 +49,7 @@ protected:
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         ASSERT_TRUE(test::sharedEmulator().clearAccounts());
         ASSERT_TRUE(dir.isValid());
-        // The record key that seals the token is generated into this test's folder.
+        // No record key: the token is sealed with a key made in this test's folder.
         AppConfig::setDataDirectory(dir.path());
         EncryptionHelper::resetForTesting();
     }
@@ -234,6 +235,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirebaseLostSessionTest,
             [](const QString &) {
                 qputenv("KORVENA_RECORD_KEY", "0123456789abcdef0123456789abcdef");
                 EncryptionHelper::resetForTesting();
+            },
+            true },
+        // Under key slots the token has a key of its own: another one cannot open it either.
+        LostSessionRow { "OtherSessionKey",
+            [](const QString &path) {
+                QFile key(QFileInfo(path).dir().filePath(SessionSeal::keyFileName()));
+                ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                key.write(QByteArray(32, 'k'));
             },
             true },
         LostSessionRow { "Truncated",

@@ -1,0 +1,688 @@
+#include "core/services/key_vault.h"
+
+#include "core/config/logging.h"
+#include "core/database/db_helper.h"
+#include "core/database/encryption_helper.h"
+#include "core/database/sqlite_connection.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sodium.h>
+
+#include <optional>
+#include <stdexcept>
+
+namespace korvena {
+
+namespace {
+
+constexpr std::size_t kKeyBytes = 32;
+constexpr std::size_t kRecoveryBytes = 20; // 160 bits: 32 characters of base 32
+const QString kRecoverySlot = QStringLiteral("recovery");
+// Crockford's base 32: no I, L, O or U to misread.
+constexpr char kCodeAlphabet[] = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+
+[[noreturn]] void fail(const QString &what)
+{
+    throw std::runtime_error(what.toStdString());
+}
+
+[[noreturn]] void wrongPassword()
+{
+    throw AuthException(QStringLiteral("wrong-password"),
+        QStringLiteral("The password is invalid or the user does not have a password."));
+}
+
+void ensureSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    if (!ready)
+        fail(QStringLiteral("libsodium could not be initialised"));
+}
+
+// Bytes wiped when they go.
+class Secret {
+public:
+    Secret() = default;
+    explicit Secret(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
+    Secret(const Secret &) = delete;
+    Secret &operator=(const Secret &) = delete;
+    Secret(Secret &&other) noexcept
+        : m_bytes(std::exchange(other.m_bytes, {}))
+    {
+    }
+    Secret &operator=(Secret &&other) noexcept
+    {
+        wipe();
+        m_bytes = std::exchange(other.m_bytes, {});
+        return *this;
+    }
+    ~Secret() { wipe(); }
+    void wipe()
+    {
+        if (!m_bytes.isEmpty())
+            sodium_memzero(m_bytes.data(), std::size_t(m_bytes.size()));
+        m_bytes.clear();
+    }
+    const QByteArray &bytes() const { return m_bytes; }
+    const unsigned char *data() const { return reinterpret_cast<const unsigned char *>(m_bytes.constData()); }
+    bool isEmpty() const { return m_bytes.isEmpty(); }
+
+private:
+    QByteArray m_bytes;
+};
+
+Secret randomSecret(std::size_t size)
+{
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    randombytes_buf(bytes.data(), size);
+    return Secret(std::move(bytes));
+}
+
+QString toText(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QByteArray fromText(const QString &text)
+{
+    return QByteArray::fromBase64(text.toLatin1());
+}
+
+Secret derive(const QString &password, const QByteArray &salt, const KeyVault::Cost &cost)
+{
+    QByteArray utf8 = password.toUtf8();
+    QByteArray out(qsizetype(kKeyBytes), Qt::Uninitialized);
+    const int rc = crypto_pwhash(reinterpret_cast<unsigned char *>(out.data()), kKeyBytes, utf8.constData(),
+        std::size_t(utf8.size()), reinterpret_cast<const unsigned char *>(salt.constData()), cost.opsLimit,
+        cost.memLimit, crypto_pwhash_ALG_ARGON2ID13);
+    sodium_memzero(utf8.data(), std::size_t(utf8.size()));
+    if (rc != 0 || salt.size() != crypto_pwhash_SALTBYTES)
+        fail(QStringLiteral("the key could not be derived (out of memory)"));
+    return Secret(std::move(out));
+}
+
+// What a wrap belongs to: the kind of key and its slot, so no wrap opens in another place.
+QByteArray binding(const char *what, const QString &slot)
+{
+    return QByteArray("korvena/") + what + '/' + slot.toUtf8();
+}
+
+QString wrap(const Secret &key, const QByteArray &plain, const QByteArray &ad)
+{
+    QByteArray out(qsizetype(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plain.size()
+                       + crypto_aead_xchacha20poly1305_ietf_ABYTES),
+        Qt::Uninitialized);
+    auto *nonce = reinterpret_cast<unsigned char *>(out.data());
+    randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+    unsigned long long written = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, &written,
+        reinterpret_cast<const unsigned char *>(plain.constData()), std::size_t(plain.size()),
+        reinterpret_cast<const unsigned char *>(ad.constData()), std::size_t(ad.size()), nullptr, nonce,
+        key.data());
+    return toText(out);
+}
+
+std::optional<Secret> unwrap(const Secret &key, const QString &text, const QByteArray &ad)
+{
+    const QByteArray in = fromText(text);
+    const qsizetype overhead
+        = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + crypto_aead_xchacha20poly1305_ietf_ABYTES;
+    if (in.size() < overhead)
+        return std::nullopt;
+    QByteArray plain(in.size() - overhead, Qt::Uninitialized);
+    const auto *nonce = reinterpret_cast<const unsigned char *>(in.constData());
+    unsigned long long written = 0;
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char *>(plain.data()), &written,
+            nullptr, nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES,
+            std::size_t(in.size() - crypto_aead_xchacha20poly1305_ietf_NPUBBYTES),
+            reinterpret_cast<const unsigned char *>(ad.constData()), std::size_t(ad.size()), nonce,
+            key.data())
+        != 0)
+        return std::nullopt;
+    return Secret(std::move(plain));
+}
+
+QString newRecoveryCode()
+{
+    const Secret raw = randomSecret(kRecoveryBytes);
+    QString code;
+    int bits = 0;
+    unsigned buffer = 0;
+    for (const char byte : raw.bytes()) {
+        buffer = (buffer << 8) | static_cast<unsigned char>(byte);
+        bits += 8;
+        while (bits >= 5) {
+            bits -= 5;
+            code.append(QLatin1Char(kCodeAlphabet[(buffer >> bits) & 31]));
+        }
+    }
+    buffer = 0;
+    QString grouped;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            grouped.append(QLatin1Char('-'));
+        grouped.append(code.at(i));
+    }
+    return grouped;
+}
+
+QString nowText()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+QString accountSlot(const QString &uid)
+{
+    return QStringLiteral("account:") + uid;
+}
+
+struct SlotRow {
+    QString slot;
+    QString kind;
+    QString account;
+    QString email;
+    QString displayName;
+    QByteArray salt;
+    KeyVault::Cost cost {};
+    QString wrappedKey;
+    QString publicKey;
+    QString wrappedSecret;
+    QString sealedKey;
+    QString createdAt;
+};
+
+void check(SqliteConnection &db, bool ok)
+{
+    if (!ok)
+        fail(db.lastError());
+}
+
+std::optional<SlotRow> readSlot(SqliteConnection &db, const QString &slot)
+{
+    SqliteStatement stmt
+        = db.prepare("SELECT slot, kind, account, email, display_name, salt, ops_limit, mem_limit, "
+                     "wrapped_key, public_key, "
+                     "wrapped_secret, sealed_key, created_at FROM key_slots WHERE slot = ?1");
+    check(db, stmt.isValid());
+    stmt.bind(1, slot);
+    const int rc = stmt.step();
+    if (rc == SQLITE_DONE)
+        return std::nullopt;
+    check(db, rc == SQLITE_ROW);
+    SlotRow row;
+    row.slot = stmt.columnText(0);
+    row.kind = stmt.columnText(1);
+    row.account = stmt.columnText(2);
+    row.email = stmt.columnText(3);
+    row.displayName = stmt.columnText(4);
+    row.salt = fromText(stmt.columnText(5));
+    row.cost = { static_cast<unsigned long long>(stmt.columnInt64(6)), std::size_t(stmt.columnInt64(7)) };
+    row.wrappedKey = stmt.columnText(8);
+    row.publicKey = stmt.columnText(9);
+    row.wrappedSecret = stmt.columnText(10);
+    row.sealedKey = stmt.columnText(11);
+    row.createdAt = stmt.columnText(12);
+    return row;
+}
+
+void writeSlot(SqliteConnection &db, const SlotRow &row)
+{
+    SqliteStatement stmt = db.prepare("INSERT OR REPLACE INTO key_slots (slot, kind, account, email, "
+                                      "display_name, salt, ops_limit, mem_limit, "
+                                      "wrapped_key, public_key, wrapped_secret, sealed_key, created_at) "
+                                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    check(db, stmt.isValid());
+    const auto bindText = [&](int index, const QString &text) {
+        if (!text.isEmpty())
+            stmt.bind(index, text);
+    };
+    stmt.bind(1, row.slot);
+    stmt.bind(2, row.kind);
+    bindText(3, row.account);
+    bindText(4, row.email);
+    bindText(5, row.displayName);
+    stmt.bind(6, toText(row.salt));
+    stmt.bind(7, qint64(row.cost.opsLimit));
+    stmt.bind(8, qint64(row.cost.memLimit));
+    bindText(9, row.wrappedKey);
+    bindText(10, row.publicKey);
+    bindText(11, row.wrappedSecret);
+    bindText(12, row.sealedKey);
+    stmt.bind(13, row.createdAt.isEmpty() ? nowText() : row.createdAt);
+    check(db, stmt.step() == SQLITE_DONE);
+}
+
+void inTransaction(SqliteConnection &db, const std::function<void()> &fn)
+{
+    SqliteTransaction tx(db);
+    check(db, tx.beginResult() == SQLITE_OK);
+    fn();
+    check(db, tx.commit() == SQLITE_OK);
+}
+
+QByteArray randomSalt()
+{
+    QByteArray salt(qsizetype(crypto_pwhash_SALTBYTES), Qt::Uninitialized);
+    randombytes_buf(salt.data(), std::size_t(salt.size()));
+    return salt;
+}
+
+// An account row with a fresh key pair under `password`, and the data key too when given.
+SlotRow newAccountRow(
+    const AuthUser &user, const QString &password, const KeyVault::Cost &cost, const Secret *dataKey)
+{
+    SlotRow row;
+    row.slot = accountSlot(user.uid);
+    row.kind = QStringLiteral("account");
+    row.account = user.uid;
+    row.email = user.email;
+    row.displayName = user.displayName;
+    row.salt = randomSalt();
+    row.cost = cost;
+    const Secret passwordKey = derive(password, row.salt, cost);
+    QByteArray publicKey(qsizetype(crypto_box_PUBLICKEYBYTES), Qt::Uninitialized);
+    QByteArray secretKey(qsizetype(crypto_box_SECRETKEYBYTES), Qt::Uninitialized);
+    crypto_box_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
+        reinterpret_cast<unsigned char *>(secretKey.data()));
+    const Secret secret(std::move(secretKey));
+    row.publicKey = toText(publicKey);
+    row.wrappedSecret = wrap(passwordKey, secret.bytes(), binding("secret", row.slot));
+    if (dataKey)
+        row.wrappedKey = wrap(passwordKey, dataKey->bytes(), binding("data", row.slot));
+    return row;
+}
+
+SlotRow newRecoveryRow(const QString &code, const KeyVault::Cost &cost, const Secret &dataKey)
+{
+    SlotRow row;
+    row.slot = kRecoverySlot;
+    row.kind = kRecoverySlot;
+    row.salt = randomSalt();
+    row.cost = cost;
+    const Secret codeKey = derive(KeyVault::normalizeRecoveryCode(code), row.salt, cost);
+    row.wrappedKey = wrap(codeKey, dataKey.bytes(), binding("data", row.slot));
+    return row;
+}
+
+} // namespace
+
+struct KeyVault::Impl {
+    Cost cost;
+    mutable std::mutex mutex;
+    Secret dataKey; // while open
+
+    void install(Secret key)
+    {
+        std::lock_guard lock(mutex);
+        EncryptionHelper::installRecordKey(key.bytes());
+        dataKey = std::move(key);
+    }
+};
+
+KeyVault::Cost KeyVault::interactiveCost()
+{
+    return { crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE };
+}
+
+KeyVault::Cost KeyVault::minimumCost()
+{
+    return { crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN };
+}
+
+KeyVault::KeyVault(Cost cost)
+    : d(new Impl { cost, {}, {} })
+{
+}
+
+KeyVault::~KeyVault()
+{
+    delete d;
+}
+
+void KeyVault::onDatabase(const std::function<void(SqliteConnection &)> &fn)
+{
+    DatabaseHelper &helper = DatabaseHelper::instance();
+    QMutexLocker lock(&helper._mutex);
+    QString error;
+    SqliteConnection *db = helper.database(&error);
+    if (!db)
+        fail(error);
+    fn(*db);
+}
+
+QString KeyVault::normalizeRecoveryCode(const QString &code)
+{
+    QString out;
+    for (const QChar ch : code.toUpper()) {
+        if (ch == QLatin1Char('O'))
+            out.append(QLatin1Char('0'));
+        else if (ch == QLatin1Char('I') || ch == QLatin1Char('L'))
+            out.append(QLatin1Char('1'));
+        else if (ch.isLetterOrNumber() && ch.unicode() < 128)
+            out.append(ch);
+    }
+    return out;
+}
+
+bool KeyVault::knows(const QString &uid)
+{
+    bool found = false;
+    onDatabase([&](SqliteConnection &db) { found = readSlot(db, accountSlot(uid)).has_value(); });
+    return found;
+}
+
+KeyVault::Opening KeyVault::open(const AuthUser &user, const QString &password)
+{
+    ensureSodium();
+    std::optional<SlotRow> row;
+    bool hasRecovery = false;
+    onDatabase([&](SqliteConnection &db) {
+        row = readSlot(db, accountSlot(user.uid));
+        hasRecovery = readSlot(db, kRecoverySlot).has_value();
+    });
+
+    if (!row) {
+        if (hasRecovery) {
+            // Someone owns this folder: a new account waits for a colleague's grant.
+            const SlotRow fresh = newAccountRow(user, password, d->cost, nullptr);
+            onDatabase([&](SqliteConnection &db) {
+                inTransaction(db, [&] {
+                    if (!readSlot(db, accountSlot(user.uid)))
+                        writeSlot(db, fresh);
+                });
+            });
+            return { Access::Waiting, {} };
+        }
+        return enrolOwner(user, password);
+    }
+
+    const Secret passwordKey = derive(password, row->salt, row->cost);
+    const auto secret = unwrap(passwordKey, row->wrappedSecret, binding("secret", row->slot));
+    if (!secret)
+        wrongPassword();
+    if (!row->wrappedKey.isEmpty()) {
+        auto key = unwrap(passwordKey, row->wrappedKey, binding("data", row->slot));
+        if (!key)
+            fail(QStringLiteral("the account's key slot is damaged"));
+        d->install(std::move(*key));
+        removeProvenLegacyKey();
+        return { Access::Open, {} };
+    }
+    if (row->sealedKey.isEmpty())
+        return { Access::Waiting, {} };
+
+    // A colleague's grant: opened with this account's secret key and kept as its own slot.
+    const QByteArray sealed = fromText(row->sealedKey);
+    const QByteArray publicKey = fromText(row->publicKey);
+    if (sealed.size() != qsizetype(crypto_box_SEALBYTES + kKeyBytes)
+        || publicKey.size() != qsizetype(crypto_box_PUBLICKEYBYTES)) {
+        qCWarning(lcStorage).noquote() << "Uszkodzone udostępnienie klucza dla" << user.email;
+        return { Access::Waiting, {} };
+    }
+    QByteArray opened(qsizetype(kKeyBytes), Qt::Uninitialized);
+    if (crypto_box_seal_open(reinterpret_cast<unsigned char *>(opened.data()),
+            reinterpret_cast<const unsigned char *>(sealed.constData()), std::size_t(sealed.size()),
+            reinterpret_cast<const unsigned char *>(publicKey.constData()), secret->data())
+        != 0) {
+        sodium_memzero(opened.data(), std::size_t(opened.size()));
+        qCWarning(lcStorage).noquote() << "Nie można otworzyć udostępnienia klucza dla" << user.email;
+        return { Access::Waiting, {} };
+    }
+    Secret key(std::move(opened));
+    const QString wrapped = wrap(passwordKey, key.bytes(), binding("data", row->slot));
+    onDatabase([&](SqliteConnection &db) {
+        inTransaction(db, [&] {
+            SqliteStatement stmt = db.prepare("UPDATE key_slots SET wrapped_key = ?1, sealed_key = NULL "
+                                              "WHERE slot = ?2 AND sealed_key = ?3");
+            check(db, stmt.isValid());
+            stmt.bind(1, wrapped);
+            stmt.bind(2, row->slot);
+            stmt.bind(3, row->sealedKey);
+            check(db, stmt.step() == SQLITE_DONE);
+        });
+    });
+    d->install(std::move(key));
+    return { Access::Open, {} };
+}
+
+KeyVault::Opening KeyVault::enrolOwner(const AuthUser &user, const QString &password)
+{
+    // An earlier version's key file: its key becomes the data key, so every stored row stays readable.
+    QString legacyError;
+    std::optional<QByteArray> legacy = EncryptionHelper::readLegacyKeyFile(&legacyError);
+    if (!legacy && !legacyError.isEmpty())
+        fail(QStringLiteral("the key file cannot be read: %1").arg(legacyError));
+    Secret dataKey = legacy ? Secret(std::move(*legacy)) : randomSecret(kKeyBytes);
+    const QString code = newRecoveryCode();
+    const SlotRow owner = newAccountRow(user, password, d->cost, &dataKey);
+    const SlotRow recovery = newRecoveryRow(code, d->cost, dataKey);
+
+    bool raced = false;
+    try {
+        onDatabase([&](SqliteConnection &db) {
+            inTransaction(db, [&] {
+                if (readSlot(db, kRecoverySlot)) {
+                    raced = true;
+                    return;
+                }
+                writeSlot(db, owner);
+                writeSlot(db, recovery);
+                // Names were stored in clear before the slots; from now on they are encrypted like the
+                // records.
+                EncryptionHelper::installRecordKey(dataKey.bytes());
+                SqliteStatement select = db.prepare("SELECT id, name FROM patients");
+                SqliteStatement update = db.prepare("UPDATE patients SET name = ?1 WHERE id = ?2");
+                check(db, select.isValid() && update.isValid());
+                int rc = SQLITE_OK;
+                while ((rc = select.step()) == SQLITE_ROW) {
+                    update.reset();
+                    update.bind(1, EncryptionHelper::encryptData(select.columnText(1)));
+                    update.bind(2, select.columnInt64(0));
+                    check(db, update.step() == SQLITE_DONE);
+                }
+                check(db, rc == SQLITE_DONE);
+            });
+        });
+    } catch (...) {
+        EncryptionHelper::dropRecordKey();
+        throw;
+    }
+    if (raced) {
+        EncryptionHelper::dropRecordKey();
+        return open(user, password);
+    }
+    d->install(std::move(dataKey));
+    removeProvenLegacyKey();
+    return { Access::Open, code };
+}
+
+void KeyVault::removeProvenLegacyKey()
+{
+    QString error;
+    const std::optional<QByteArray> legacy = EncryptionHelper::readLegacyKeyFile(&error);
+    if (!legacy)
+        return;
+    Secret legacyKey { QByteArray(*legacy) };
+    {
+        std::lock_guard lock(d->mutex);
+        if (legacyKey.bytes() != d->dataKey.bytes())
+            return; // not this folder's key: left for whoever put it there
+    }
+    // Removed only once every stored row reads with the key now in memory.
+    QList<qint64> ids;
+    onDatabase([&](SqliteConnection &db) {
+        SqliteStatement stmt = db.prepare("SELECT id FROM patients");
+        check(db, stmt.isValid());
+        int rc = SQLITE_OK;
+        while ((rc = stmt.step()) == SQLITE_ROW)
+            ids.append(stmt.columnInt64(0));
+        check(db, rc == SQLITE_DONE);
+    });
+    int unreadable = 0;
+    for (const qint64 id : ids) {
+        const DbResult<bool> readable = DatabaseHelper::instance().isRowReadableSync(id);
+        if (!readable.ok() || !readable.value)
+            ++unreadable;
+    }
+    if (unreadable > 0) {
+        qCWarning(lcStorage).noquote()
+            << QStringLiteral("Plik klucza %1 zostaje: %2 z %3 zapisanych diagnoz nie daje się nim odczytać")
+                   .arg(EncryptionHelper::keyFileName())
+                   .arg(unreadable)
+                   .arg(ids.size());
+        return;
+    }
+    if (!EncryptionHelper::removeLegacyKeyFile())
+        qCWarning(lcStorage).noquote() << "Nie można usunąć pliku klucza" << EncryptionHelper::keyFileName();
+}
+
+QString KeyVault::recover(const AuthUser &user, const QString &code, const QString &newPassword,
+    const std::function<void()> &beforeWrite)
+{
+    ensureSodium();
+    std::optional<SlotRow> recovery;
+    onDatabase([&](SqliteConnection &db) { recovery = readSlot(db, kRecoverySlot); });
+    const auto refuse = [] {
+        throw AuthException(QStringLiteral("invalid-recovery-code"),
+            QStringLiteral("The recovery code does not open the records."));
+    };
+    if (!recovery)
+        refuse();
+    const Secret codeKey = derive(normalizeRecoveryCode(code), recovery->salt, recovery->cost);
+    auto key = unwrap(codeKey, recovery->wrappedKey, binding("data", recovery->slot));
+    if (!key)
+        refuse();
+    if (beforeWrite)
+        beforeWrite();
+    const QString freshCode = newRecoveryCode();
+    const SlotRow account = newAccountRow(user, newPassword, d->cost, &*key);
+    const SlotRow freshRecovery = newRecoveryRow(freshCode, d->cost, *key);
+    onDatabase([&](SqliteConnection &db) {
+        inTransaction(db, [&] {
+            writeSlot(db, account);
+            writeSlot(db, freshRecovery);
+        });
+    });
+    d->install(std::move(*key));
+    return freshCode;
+}
+
+void KeyVault::changePassword(const AuthUser &user, const QString &oldPassword, const QString &newPassword)
+{
+    ensureSodium();
+    std::optional<SlotRow> row;
+    onDatabase([&](SqliteConnection &db) { row = readSlot(db, accountSlot(user.uid)); });
+    if (!row)
+        return; // nothing wrapped for this account yet: its first sign-in enrols it
+    const Secret oldKey = derive(oldPassword, row->salt, row->cost);
+    const auto secret = unwrap(oldKey, row->wrappedSecret, binding("secret", row->slot));
+    if (!secret)
+        wrongPassword();
+    std::optional<Secret> dataKey;
+    if (!row->wrappedKey.isEmpty()) {
+        dataKey = unwrap(oldKey, row->wrappedKey, binding("data", row->slot));
+        if (!dataKey)
+            fail(QStringLiteral("the account's key slot is damaged"));
+    }
+    SlotRow updated = *row;
+    updated.salt = randomSalt();
+    updated.cost = d->cost;
+    const Secret newKey = derive(newPassword, updated.salt, updated.cost);
+    updated.wrappedSecret = wrap(newKey, secret->bytes(), binding("secret", row->slot));
+    if (dataKey)
+        updated.wrappedKey = wrap(newKey, dataKey->bytes(), binding("data", row->slot));
+    onDatabase([&](SqliteConnection &db) { inTransaction(db, [&] { writeSlot(db, updated); }); });
+}
+
+QList<KeyVault::Account> KeyVault::accounts()
+{
+    QList<Account> out;
+    onDatabase([&](SqliteConnection &db) {
+        SqliteStatement stmt = db.prepare(
+            "SELECT account, email, display_name, wrapped_key IS NOT NULL OR sealed_key IS NOT NULL "
+            "FROM key_slots WHERE kind = 'account' ORDER BY created_at, email");
+        check(db, stmt.isValid());
+        int rc = SQLITE_OK;
+        while ((rc = stmt.step()) == SQLITE_ROW)
+            out.append(
+                { stmt.columnText(0), stmt.columnText(1), stmt.columnText(2), stmt.columnInt64(3) != 0 });
+        check(db, rc == SQLITE_DONE);
+    });
+    return out;
+}
+
+void KeyVault::grant(const QString &uid)
+{
+    ensureSodium();
+    QByteArray sealed;
+    onDatabase([&](SqliteConnection &db) {
+        const auto row = readSlot(db, accountSlot(uid));
+        if (!row)
+            fail(QStringLiteral("nie ma takiego konta"));
+        const QByteArray publicKey = fromText(row->publicKey);
+        if (publicKey.size() != qsizetype(crypto_box_PUBLICKEYBYTES))
+            fail(QStringLiteral("konto nie ma klucza publicznego"));
+        {
+            std::lock_guard lock(d->mutex);
+            if (d->dataKey.isEmpty())
+                fail(QStringLiteral("rekordy są zablokowane"));
+            sealed.resize(qsizetype(crypto_box_SEALBYTES + kKeyBytes));
+            crypto_box_seal(reinterpret_cast<unsigned char *>(sealed.data()), d->dataKey.data(), kKeyBytes,
+                reinterpret_cast<const unsigned char *>(publicKey.constData()));
+        }
+        inTransaction(db, [&] {
+            SqliteStatement stmt
+                = db.prepare("UPDATE key_slots SET sealed_key = ?1 WHERE slot = ?2 AND wrapped_key IS NULL");
+            check(db, stmt.isValid());
+            stmt.bind(1, toText(sealed));
+            stmt.bind(2, accountSlot(uid));
+            check(db, stmt.step() == SQLITE_DONE);
+        });
+    });
+}
+
+void KeyVault::revoke(const QString &uid, const QString &byUid)
+{
+    if (uid == byUid)
+        fail(QStringLiteral("nie można odebrać dostępu własnemu kontu"));
+    onDatabase([&](SqliteConnection &db) {
+        inTransaction(db, [&] {
+            SqliteStatement count = db.prepare("SELECT COUNT(*) FROM key_slots WHERE kind = 'account' AND "
+                                               "(wrapped_key IS NOT NULL OR sealed_key IS NOT NULL)");
+            check(db, count.isValid() && count.step() == SQLITE_ROW);
+            if (count.columnInt64(0) <= 1)
+                fail(QStringLiteral("to ostatnie konto z dostępem do rekordów"));
+            SqliteStatement stmt
+                = db.prepare("UPDATE key_slots SET wrapped_key = NULL, sealed_key = NULL WHERE slot = ?1");
+            check(db, stmt.isValid());
+            stmt.bind(1, accountSlot(uid));
+            check(db, stmt.step() == SQLITE_DONE);
+        });
+    });
+}
+
+bool KeyVault::isOpen() const
+{
+    std::lock_guard lock(d->mutex);
+    return !d->dataKey.isEmpty();
+}
+
+void KeyVault::forget()
+{
+    std::lock_guard lock(d->mutex);
+    d->dataKey.wipe();
+    EncryptionHelper::dropRecordKey();
+}
+
+QFuture<void> KeyVault::forgetBehindWrites(std::shared_ptr<KeyVault> vault)
+{
+    return QtConcurrent::run(&DatabaseHelper::instance()._pool, [vault] { vault->forget(); });
+}
+
+} // namespace korvena

@@ -1,0 +1,129 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Korvena
+import "../LoginValidation.js" as Validation
+import "../../widgets/KeyActivation.js" as KeyActivation
+
+// A remembered or locked sign-in: the therapist is known, the records open with the password.
+// A forgotten password: the recovery code opens them and sets a new one.
+GateCard {
+    id: page
+    objectName: "unlockPage"
+
+    property bool busy: false
+    property bool recovering: false
+
+    iconName: "lock"
+    title: AuthState.displayName !== "" ? AuthState.displayName : "Korvena"
+    subtitle: AuthState.email
+
+    function submit() {
+        if (busy)
+            return
+        if (recovering) {
+            codeField.errorText = codeField.text.trim() === "" ? "Wpisz kod odzyskiwania" : ""
+            newPasswordField.errorText = Validation.password(newPasswordField.text)
+            if (codeField.errorText !== "" || newPasswordField.errorText !== "")
+                return
+            busy = true
+            auth.recoverWithCode(codeField.text.trim(), newPasswordField.text.trim())
+            return
+        }
+        passwordField.errorText = Validation.password(passwordField.text)
+        if (passwordField.errorText !== "")
+            return
+        busy = true
+        auth.unlock(passwordField.text.trim())
+    }
+
+    function toggleRecovery() {
+        recovering = !recovering
+        passwordField.text = ""
+        codeField.text = ""
+        newPasswordField.text = ""
+        passwordField.errorText = ""
+        codeField.errorText = ""
+        newPasswordField.errorText = ""
+        focusFirstField()
+    }
+
+    function focusFirstField() {
+        (recovering ? codeField : passwordField).input.forceActiveFocus()
+    }
+    Component.onCompleted: focusFirstField()
+    Keys.onReturnPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
+    Keys.onEnterPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
+
+    AuthController {
+        id: auth
+        onSucceeded: page.busy = false
+        onFailed: function(message) {
+            Notifier.showError(message)
+            page.busy = false
+        }
+    }
+
+    Text {
+        objectName: "unlockHint"
+        Layout.fillWidth: true
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: page.recovering
+              ? "Wpisz kod odzyskiwania zapisany przy zakładaniu danych i nowe hasło do swojego konta."
+              : "Diagnozy są zablokowane. Wpisz swoje hasło, aby je odblokować."
+        font: Theme.bodyMedium
+        lineHeight: Theme.bodyLineHeight
+        color: Theme.onSurface
+    }
+
+    FilledTextField {
+        id: passwordField
+        objectName: "unlockPasswordField"
+        visible: !page.recovering
+        Layout.fillWidth: true
+        label: "Hasło"
+        iconName: "lock"
+        echoMode: TextInput.Password
+        onAccepted: page.submit()
+    }
+    FilledTextField {
+        id: codeField
+        objectName: "recoveryCodeField"
+        visible: page.recovering
+        Layout.fillWidth: true
+        label: "Kod odzyskiwania"
+        hint: "XXXX-XXXX-XXXX-XXXX-XXXX-XXXX-XXXX-XXXX"
+        iconName: "key"
+        onAccepted: newPasswordField.input.forceActiveFocus()
+    }
+    FilledTextField {
+        id: newPasswordField
+        objectName: "newPasswordField"
+        visible: page.recovering
+        Layout.fillWidth: true
+        label: "Nowe hasło"
+        iconName: "lock"
+        echoMode: TextInput.Password
+        onAccepted: page.submit()
+    }
+
+    GateButton {
+        objectName: "unlockButton"
+        busy: page.busy
+        text: page.recovering ? "Odzyskaj dostęp" : "Odblokuj"
+        onClicked: page.submit()
+    }
+
+    GateLinkButton {
+        objectName: "recoveryToggle"
+        visible: AuthState.usesKeySlots
+        text: page.recovering ? "Wróć do hasła" : "Nie pamiętasz hasła? Użyj kodu odzyskiwania"
+        onClicked: page.toggleRecovery()
+    }
+    GateLinkButton {
+        objectName: "otherAccount"
+        text: "Zaloguj się na inne konto"
+        onClicked: AuthState.signOut()
+    }
+}
