@@ -1,4 +1,4 @@
-# cmake -DQMLLINT=<qmllint> -DROOT=<folder> -DIMPORTS=<dir;dir> -P run_qmllint.cmake
+# cmake -DQMLLINT=<qmllint> -DROOT=<folder> -DIMPORTS=<dir:dir> -P run_qmllint.cmake
 # Lints every .qml and .js file under ROOT (found now, so files added since the last configure count
 # too) and fails on any warning, listing each as "<file>:<line>:<column>: <message>" relative to ROOT.
 # The warning levels come from the nearest .qmllint.ini above each file.
@@ -8,8 +8,9 @@ if(NOT files)
   message(FATAL_ERROR "No QML or JS file under ${ROOT}")
 endif()
 list(SORT files)
+string(REPLACE ":" ";" import_dirs "${IMPORTS}")
 set(import_args)
-foreach(dir ${IMPORTS})
+foreach(dir ${import_dirs})
   list(APPEND import_args -I ${dir})
 endforeach()
 execute_process(COMMAND ${QMLLINT} --bare ${import_args} ${files}
