@@ -291,16 +291,37 @@ Page {
                 Item {
                     width: parent.width
                     height: 44
+                    // The number is shown only once it is certain: while rows still arrive a search
+                    // may find more.
                     Text {
+                        id: listHeading
                         objectName: "listHeading"
                         anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Lista diagnoz (" + patients.count + ")"
+                        text: "Lista diagnoz (" + (patients.headingCount >= 0 ? patients.headingCount : "…") + ")"
                         font.pixelSize: Theme.titleMedium.pixelSize
                         font.bold: true
                         color: Theme.onSurface
                     }
+                    // Beside the heading, so that the rows do not move when it goes.
+                    Text {
+                        objectName: "listProgress"
+                        visible: patients.streaming
+                        anchors.left: listHeading.right
+                        anchors.leftMargin: 12
+                        anchors.right: refreshButton.left
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideRight
+                        text: patients.storedCount < 0 ? "Wczytywanie listy…"
+                              : patients.searching
+                                ? "Przeszukano " + patients.totalCount + " z " + patients.storedCount + " diagnoz, wyszukiwanie trwa…"
+                                : "Wczytano " + patients.totalCount + " z " + patients.storedCount + " diagnoz…"
+                        font: Theme.bodySmall
+                        color: Theme.onSurfaceVariant
+                    }
                     EntryIconButton {
+                        id: refreshButton
                         objectName: "refreshButton"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
@@ -329,17 +350,18 @@ Page {
                                           list.height - (list.headerItem ? list.headerItem.height : 0))
                                : 88
 
+            // Also at the end of the rows while more are arriving.
             BusyIndicator {
                 objectName: "loadingIndicator"
                 anchors.centerIn: parent
-                visible: patients.loading
+                visible: patients.loading || patients.streaming
                 running: visible
             }
 
             Column {
                 id: emptyState
                 objectName: "emptyState"
-                visible: !patients.loading && patients.count === 0
+                visible: !patients.loading && !patients.streaming && patients.count === 0
                 x: 32
                 width: parent.width - 64
                 anchors.verticalCenter: parent.verticalCenter
