@@ -793,13 +793,76 @@ void PatientListModel::filterPatients(const QString &searchText)
                 visible.push_back(int(i));
         }
     }
-    if (visible != m_visible) {
+    if (visible != m_visible)
+        showRows(std::move(visible));
+    // The heading's number depends on the text as well while rows are still arriving.
+    emit countChanged();
+}
+
+namespace {
+
+// The runs of rows that leave or join when the shown rows (ascending indexes) change from `from` to
+// `to`, in model order; `visit(removed, at, first, count)` gets each run, `at` the model row where it
+// leaves or joins once the runs before it have been applied. Returns the number of runs.
+template <typename Visit>
+int forEachChangedRun(const std::vector<int> &from, const std::vector<int> &to, Visit &&visit)
+{
+    size_t i = 0;
+    size_t j = 0;
+    int at = 0;
+    int runs = 0;
+    while (i < from.size() || j < to.size()) {
+        if (i < from.size() && j < to.size() && from[i] == to[j]) {
+            ++i;
+            ++j;
+            ++at;
+            continue;
+        }
+        ++runs;
+        if (j == to.size() || (i < from.size() && from[i] < to[j])) {
+            const size_t first = i;
+            while (i < from.size() && (j == to.size() || from[i] < to[j]))
+                ++i;
+            visit(true, at, first, int(i - first));
+        } else {
+            const size_t first = j;
+            while (j < to.size() && (i == from.size() || to[j] < from[i]))
+                ++j;
+            visit(false, at, first, int(j - first));
+            at += int(j - first);
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+void PatientListModel::showRows(std::vector<int> visible)
+{
+    // A keystroke usually moves a few runs of rows: the view then keeps the entries it shows
+    // instead of building them all again. Many runs are cheaper as one reset.
+    constexpr int kMostRuns = 32;
+    const int runs = forEachChangedRun(m_visible, visible, [](bool, int, size_t, int) {});
+    if (runs > kMostRuns) {
         beginResetModel();
         m_visible = std::move(visible);
         endResetModel();
+        return;
     }
-    // The heading's number depends on the text as well while rows are still arriving.
-    emit countChanged();
+    const std::vector<int> to = std::move(visible);
+    const std::vector<int> from = m_visible;
+    forEachChangedRun(from, to, [&](bool removed, int at, size_t first, int count) {
+        if (removed) {
+            beginRemoveRows({}, at, at + count - 1);
+            m_visible.erase(m_visible.begin() + at, m_visible.begin() + at + count);
+            endRemoveRows();
+        } else {
+            beginInsertRows({}, at, at + count - 1);
+            m_visible.insert(
+                m_visible.begin() + at, to.begin() + qsizetype(first), to.begin() + qsizetype(first) + count);
+            endInsertRows();
+        }
+    });
 }
 
 QFuture<DbResult<RecordJson>> PatientListModel::fetchRecord(int row) const

@@ -140,6 +140,8 @@ private:
     void applyBatch(Batch batch);
     void applyStoredCount(int stored);
     bool matches(const PatientEntry &entry) const;
+    // Changes the shown rows to `visible` (ascending indexes into m_all).
+    void showRows(std::vector<int> visible);
     // Starts the background check of the whole database file after the first list (once per run).
     void checkIntegrityOnce();
     void showAll();
