@@ -1,11 +1,13 @@
 // A whole examination in the real form page with a record that fills every field, beside a minimal
 // Qt Quick window and the empty record in the same run: opening the stored record to the form's
-// first frame (goal 300 ms), switching to each of the nine pages (50 ms), one choice change on each
-// page to the next frame (16 ms), saving (100 ms), producing the PDF (150 ms), and the peak memory
-// after visiting every page (at most 60 MB above the empty form's).
+// first frame, from the decoded row and from the tap on the home list's entry (goal 300 ms), switching to
+// each of the nine pages (50 ms), one choice change on each page to the next frame (16 ms), saving (100 ms),
+// producing the PDF (150 ms), and the peak memory after visiting every page (at most 60 MB above the empty
+// form's).
 #include "app/summary_controller.h"
 #include "bench_window.h"
 #include "core/config/app_config.h"
+#include "core/database/db_helper.h"
 #include "startup.h"
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QQuickStyle>
 #include <QTemporaryDir>
@@ -55,11 +58,11 @@ QQuickItem *pageItem(QQuickItem *form)
     return form->property("pageItem").value<QQuickItem *>();
 }
 
+// Every part of the shown page is built (its sections, or the summary's rows and notebook).
 bool pageReady(QQuickItem *form)
 {
     QQuickItem *page = pageItem(form);
-    // The summary has no sections to wait for.
-    return page && (form->property("currentPage").toInt() == kSummary || page->property("ready").toBool());
+    return page && page->property("ready").toBool();
 }
 
 // Shows `index` and waits until every section of it is built and drawn.
@@ -161,6 +164,97 @@ void BM_Open(benchmark::State &state, bool full)
         waitUntil([&] { return pageReady(form.get()); });
         form.reset();
         waitFrame();
+    }
+}
+
+// The home page in a stack as the program shows it, over a database holding the full record.
+struct HomeStack {
+    std::unique_ptr<QQuickItem> stack;
+    QObject *patients = nullptr;
+    QString error;
+
+    HomeStack()
+    {
+        if (!(error = korvena::DatabaseHelper::instance().open()).isEmpty())
+            return;
+        const auto stored = korvena::DatabaseHelper::instance().insertPatientSync(
+            QStringLiteral("Zośka Wróbel"), QString::fromUtf8(fullRecordJson()));
+        if (!stored.ok()) {
+            error = QStringLiteral("no stored record: ") + stored.error;
+            return;
+        }
+        QQmlComponent component(engine());
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Korvena\n"
+                          "StackView { initialItem: HomePage {} }",
+            QUrl(QStringLiteral("qrc:/bench/home_stack.qml")));
+        if (!component.isReady()) {
+            error = component.errorString();
+            return;
+        }
+        stack.reset(create(component));
+        QQuickItem *home = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        patients = home ? home->property("patients").value<QObject *>() : nullptr;
+        if (!patients || !listed())
+            error = QStringLiteral("no list");
+    }
+    // The list shows its entry and the stack is at rest.
+    bool listed()
+    {
+        return waitUntil([this] {
+            return !stack->property("busy").toBool() && !patients->property("loading").toBool()
+                && findItem(stack.get(), QStringLiteral("entryLine"));
+        }) && waitFrame();
+    }
+    QQuickItem *form() const
+    {
+        auto *top = stack->property("currentItem").value<QQuickItem *>();
+        return top && top->objectName() == QLatin1String("diagnosticFormPage") ? top : nullptr;
+    }
+};
+
+// A press and release in the middle of `item`, through the window as a mouse would.
+void tap(QQuickItem *item)
+{
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = window()->mapToGlobal(at.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(window(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QGuiApplication::sendEvent(window(), &release);
+}
+
+// From the tap on the stored entry of the home list to the first frame that shows the form:
+// the record read again from storage and decrypted, the form built and pushed.
+void BM_OpenFromList(benchmark::State &state)
+{
+    HomeStack home;
+    if (!home.error.isEmpty()) {
+        state.SkipWithError(qPrintable(home.error));
+        return;
+    }
+    for (auto _ : state) {
+        QElapsedTimer t;
+        qint64 shown = 0;
+        auto c = QObject::connect(window(), &QQuickWindow::frameSwapped, [&] {
+            if (!shown && home.form())
+                shown = t.nsecsElapsed();
+        });
+        t.start();
+        tap(findItem(home.stack.get(), QStringLiteral("entryLine")));
+        const bool done = waitUntil([&] { return shown > 0; });
+        QObject::disconnect(c);
+        if (!done) {
+            state.SkipWithError("no form");
+            return;
+        }
+        record(state, "openFromList", shown);
+        QQuickItem *form = home.form();
+        waitUntil([&] { return pageReady(form); });
+        QMetaObject::invokeMethod(form, "requestClose");
+        if (!waitUntil([&] { return !home.form(); }) || !home.listed()) {
+            state.SkipWithError("the form did not close");
+            return;
+        }
     }
 }
 
@@ -333,7 +427,8 @@ void printTable()
         double goal;
     };
     std::vector<Row> rows { { "openEmpty", "open empty record", "minimalOpen", 300 },
-        { "openFull", "open full record", "minimalOpen", 300 } };
+        { "openFull", "open full record", "minimalOpen", 300 },
+        { "openFromList", "open full record from the list", "minimalOpen", 300 } };
     for (int p = 0; p < kPages; ++p)
         rows.push_back({ "switchEmpty" + std::to_string(p),
             "switch to page " + std::to_string(p) + " (empty)", "minimalOpen", 50 });
@@ -374,6 +469,7 @@ BENCHMARK(minimalWindowOpen)->UseManualTime()->Iterations(15)->Unit(benchmark::k
 BENCHMARK(minimalWindowChange)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open, empty, false)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Open, full, true)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFromList)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Switch, empty, false)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Switch, full, true)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Change)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
@@ -387,9 +483,11 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     korvena::startup::registerFonts();
-    // Saves go to a database of their own, never to the user's.
+    // Saves go to a database of their own, never to the user's, under a record key of its own.
     QTemporaryDir data;
     korvena::AppConfig::setDataDirectory(data.path());
+    if (qEnvironmentVariableIsEmpty("KORVENA_RECORD_KEY"))
+        qputenv("KORVENA_RECORD_KEY", "Figures-own-record-key-012345678");
     const QString peak = QStringLiteral("--peak=");
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
