@@ -12,8 +12,8 @@ GateCard {
     property bool busy: false
 
     iconName: "hourglass_empty"
-    title: "Dostęp czeka na zatwierdzenie"
-    subtitle: AuthState.email
+    heading: "Dostęp czeka na zatwierdzenie"
+    detail: AuthState.email
 
     function check() {
         if (busy)

@@ -9,8 +9,8 @@ Page {
     id: page
     default property alias content: body.data
     property string iconName: "lock"
-    property string title: "Korvena"
-    property string subtitle: ""
+    property string heading: "Korvena"
+    property string detail: ""
 
     background: Rectangle { color: Theme.surfaceVariant }
 
@@ -57,7 +57,7 @@ Page {
                 Item { implicitHeight: 16 }
                 Text {
                     objectName: "gateTitle"
-                    text: page.title
+                    text: page.heading
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
@@ -65,11 +65,11 @@ Page {
                     font.bold: true
                     color: Theme.onSurface
                 }
-                Item { implicitHeight: 8; visible: page.subtitle !== "" }
+                Item { implicitHeight: 8; visible: page.detail !== "" }
                 Text {
                     objectName: "gateSubtitle"
-                    visible: page.subtitle !== ""
-                    text: page.subtitle
+                    visible: page.detail !== ""
+                    text: page.detail
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap

@@ -10,8 +10,8 @@ GateCard {
     objectName: "recoveryCodePage"
 
     iconName: "key"
-    title: "Kod odzyskiwania"
-    subtitle: AuthState.email
+    heading: "Kod odzyskiwania"
+    detail: AuthState.email
 
     RecoveryCodePrinter { id: printer }
 

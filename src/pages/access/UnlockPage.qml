@@ -15,8 +15,8 @@ GateCard {
     property bool recovering: false
 
     iconName: "lock"
-    title: AuthState.displayName !== "" ? AuthState.displayName : "Korvena"
-    subtitle: AuthState.email
+    heading: AuthState.displayName !== "" ? AuthState.displayName : "Korvena"
+    detail: AuthState.email
 
     function submit() {
         if (busy)
