@@ -4,6 +4,7 @@
 #include "app/localization.h"
 #include "app/theme.h"
 #include "app/window_placement.h"
+#include "core/backup/backup_service.h"
 #include "core/config/app_config.h"
 #include "core/config/logging.h"
 #include "core/database/encryption_helper.h"
@@ -45,7 +46,11 @@ QString probeSqlite()
 
 QString prepareDataDirectory()
 {
-    return AppConfig::ensureDataDirectory();
+    QString error = AppConfig::ensureDataDirectory();
+    // A restore whose swap was recorded but not finished completes before any database opens.
+    if (error.isEmpty())
+        error = backup::completePendingRestore(AppConfig::dataDirectory());
+    return error;
 }
 
 void checkRecordKey()

@@ -120,6 +120,8 @@ QString snapshotDatabase(const QString &source, const QString &dest, const std::
     if (rc != SQLITE_OK)
         return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst.get(), rc));
 
+    // The working copy is thrown away on any failure: syncing it to the disk would only cost time.
+    sqlite3_exec(dst.get(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
     if ((rc = sqlite3_exec(src.get(), "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr))
         != SQLITE_OK)
         return QStringLiteral("nie można odczytać %1: %2")
@@ -575,6 +577,29 @@ Result verifyBackup(const QString &path, QByteArrayView passphrase, const Progre
 bool restorePending(const QString &dataDir)
 {
     return QFileInfo::exists(journalPath(dataDir));
+}
+
+bool discardPreparedRestore(const QString &dataDir)
+{
+    const QDir data(dataDir);
+    const QDir staging(data.filePath(stagingFolderName()));
+    QFile file(journalPath(dataDir));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = file.readAll();
+    file.close();
+    const Json journal = Json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    if (!journal.is_object() || !journal["restored"].is_array())
+        return false;
+    for (const Json &name : journal["restored"])
+        if (!name.is_string()
+            || !QFileInfo::exists(staging.filePath(QString::fromStdString(name.get<std::string>()))))
+            return false;
+    if (!QFile::remove(journalPath(dataDir)))
+        return false;
+    syncPath(dataDir);
+    QDir(staging).removeRecursively();
+    return true;
 }
 
 Result prepareRestore(const QString &path, const QString &dataDir, QByteArrayView passphrase, bool replace,

@@ -65,6 +65,9 @@ Result prepareRestore(const QString &path, const QString &dataDir, QByteArrayVie
 QString completePendingRestore(const QString &dataDir);
 // True when a staged restore waits for completePendingRestore().
 bool restorePending(const QString &dataDir);
+// Drops a restore that prepareRestore() staged and nothing has swapped yet; false when none was
+// waiting or the swap has begun (then only completePendingRestore() may touch the folder).
+bool discardPreparedRestore(const QString &dataDir);
 
 // Names inside the data folder (tests look at them).
 QString stagingFolderName();
