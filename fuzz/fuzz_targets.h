@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -17,6 +19,8 @@ struct Target {
 
 // Once per process, before the first input: a fixed record key, no debug output.
 void setUp();
+// A temporary folder of this process, standing for the data folder.
+QString dataFolder();
 
 // Stops the process with the broken property, so that libFuzzer keeps the input.
 [[noreturn]] void fail(const char *property);

@@ -17,6 +17,12 @@ void quiet(QtMsgType, const QMessageLogContext &, const QString &)
 }
 } // namespace
 
+QString dataFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
 void setUp()
 {
     static bool done = false;
@@ -24,10 +30,10 @@ void setUp()
         return;
     done = true;
     // A key of its own and folders of its own: nothing of a real installation is read or written.
-    static QTemporaryDir home;
+    const QString home = dataFolder();
     qputenv("KORVENA_RECORD_KEY", "Korvena-fuzz-key-0123456789abcde");
-    qputenv("KORVENA_DATA_DIR", QDir(home.path()).filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath(QStringLiteral("config")).toLocal8Bit());
+    qputenv("KORVENA_DATA_DIR", QDir(home).filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", QDir(home).filePath(QStringLiteral("config")).toLocal8Bit());
     qInstallMessageHandler(quiet);
     EncryptionHelper::resetForTesting();
 }
