@@ -111,8 +111,12 @@ Page {
         deleteDialog.ask(id, name)
     }
 
-    // The child's visits side by side.
+    // The child's visits side by side: every diagnosis stored under the entry's name.
     function compareVisits(row) {
+        const stack = page.findStack()
+        if (stack)
+            stack.push(Qt.resolvedUrl("compare/ComparePage.qml"),
+                       { childName: patients.data(patients.index(row, 0), PatientListModel.NameRole) })
     }
 
     // Everything stored of the child in one file.

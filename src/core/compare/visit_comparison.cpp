@@ -234,7 +234,10 @@ VisitComparison VisitComparison::build(std::vector<Visit> visits)
     std::stable_sort(visits.begin(), visits.end(), [](const Visit &a, const Visit &b) {
         if (a.date.isValid() != b.date.isValid())
             return a.date.isValid();
-        return a.date.isValid() && a.date < b.date;
+        if (!a.date.isValid())
+            return false;
+        // Rows stored within the same millisecond: the older row first.
+        return a.date < b.date || (a.date == b.date && a.id < b.id);
     });
 
     VisitComparison result;

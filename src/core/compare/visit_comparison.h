@@ -92,7 +92,7 @@ struct Series {
 
 class VisitComparison {
 public:
-    // Orders the visits by date (unknown dates last, the given order among equals) and compares them.
+    // Orders the visits by date (unknown dates last; equal dates by id, else as given) and compares them.
     static VisitComparison build(std::vector<Visit> visits);
 
     const std::vector<Visit> &visits() const { return _visits; }

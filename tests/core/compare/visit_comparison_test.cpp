@@ -120,6 +120,13 @@ TEST(VisitComparison, OrdersVisitsByDateWithUnknownDatesLast)
     EXPECT_EQ(order, "abcxy");
     EXPECT_EQ(visitLabel(c.visits()[0], 0), "24.12.2023");
     EXPECT_EQ(visitLabel(c.visits()[4], 4), "Wizyta 5");
+
+    // Rows stored in the same millisecond come in the order they were stored (by id), whatever the
+    // order they were read in.
+    const QDateTime same = QDateTime::fromString("2024-01-01T10:00:00.123", Qt::ISODateWithMs);
+    const auto tie = VisitComparison::build(
+        { { 9, same, { { "visitType", "later" } } }, { 4, same, { { "visitType", "first" } } } });
+    EXPECT_EQ(visitTypeOf(tie.visits()[0]), "first");
 }
 
 TEST(VisitComparison, RowTimeStampsParseWithMicroseconds)
