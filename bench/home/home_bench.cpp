@@ -413,45 +413,34 @@ int main(int argc, char **argv)
     pageWindow().close();
     QThreadPool::globalInstance()->waitForDone();
 
+    using Figure = void (*)(benchmark::State &, int);
+    struct Entry {
+        const char *name;
+        Figure figure;
+        benchmark::TimeUnit unit;
+        int iterations; // 0: fewer for the large table
+    };
+    static const Entry figures[] = {
+        { "floor", BM_Floor_RawRead, benchmark::kMillisecond, 0 },
+        { "open", BM_OpenDatabase, benchmark::kMillisecond, 21 },
+        { "worker", BM_WorkerPass, benchmark::kMillisecond, 0 },
+        { "read", BM_StorageRead, benchmark::kMillisecond, 0 },
+        { "entries", BM_MakeEntries, benchmark::kMillisecond, 0 },
+        { "model", BM_ModelLoad, benchmark::kMillisecond, 0 },
+        { "page", BM_PageOpened, benchmark::kMillisecond, 0 },
+        { "keyModel", BM_KeystrokeModel, benchmark::kMicrosecond, 40 },
+        { "key", BM_KeystrokeToFrame, benchmark::kMillisecond, 40 },
+    };
     for (const int rows : sizes) {
-        const std::string n = "/" + std::to_string(rows);
-        const int slow = rows > 20000 ? 3 : 5;
-        benchmark::RegisterBenchmark(("floor" + n).c_str(), BM_Floor_RawRead, rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(slow);
-        benchmark::RegisterBenchmark(("open" + n).c_str(), BM_OpenDatabase, rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(21);
-        benchmark::RegisterBenchmark(("worker" + n).c_str(), BM_WorkerPass, rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(slow);
-        benchmark::RegisterBenchmark(("read" + n).c_str(), BM_StorageRead, rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(slow);
-        benchmark::RegisterBenchmark(("entries" + n).c_str(), BM_MakeEntries, rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(slow);
-        benchmark::RegisterBenchmark(("model" + n).c_str(), BM_ModelLoad, rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(slow);
-        benchmark::RegisterBenchmark(("page" + n).c_str(), BM_PageOpened, rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(slow);
-        benchmark::RegisterBenchmark(("keyModel" + n).c_str(), BM_KeystrokeModel, rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond)
-            ->Iterations(40);
-        benchmark::RegisterBenchmark(("key" + n).c_str(), BM_KeystrokeToFrame, rows)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(40);
+        for (const Entry &f : figures) {
+            const std::string name = std::string(f.name) + "/" + std::to_string(rows);
+            benchmark::RegisterBenchmark(name.c_str(), f.figure, rows)
+                ->UseManualTime()
+                ->Unit(f.unit)
+                ->Iterations(f.iterations ? f.iterations
+                        : rows > 20000    ? 3
+                                          : 5);
+        }
     }
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -17,6 +17,9 @@ Page {
     readonly property alias deleteDialog: deleteDialog
     readonly property alias drafts: draftList
     readonly property alias draftRestoreDialog: draftRestoreDialog
+    readonly property alias backupDialog: backupDialog
+    readonly property alias restoreDialog: restoreDialog
+    readonly property alias exportDialog: exportDialog
     property string searchText: ""
     // The stack this page pushes onto, and the item it pushed from while the form is open.
     property StackView stack: null
@@ -121,12 +124,17 @@ Page {
 
     // Everything stored of the child in one file.
     function exportChild(row) {
+        const at = patients.index(row, 0)
+        exportDialog.ask(patients.data(at, PatientListModel.PatientIdRole),
+                         patients.data(at, PatientListModel.NameRole))
     }
 
     function startBackup() {
+        backupDialog.start()
     }
 
     function startRestore() {
+        restoreDialog.start()
     }
 
     function signOut() {
@@ -463,6 +471,38 @@ Page {
         id: draftRestoreDialog
         parent: Overlay.overlay
         onConfirmed: function(draft) { page.openDraft(draft) }
+    }
+
+    BackupController { id: backupController }
+
+    BackupDialog {
+        id: backupDialog
+        parent: Overlay.overlay
+        controller: backupController
+        onFinished: function(ok, message) {
+            if (ok)
+                Notifier.showSuccess("Kopia zapasowa została zapisana (" + message + ").")
+            else
+                Notifier.showError("Błąd kopii zapasowej: " + message)
+        }
+    }
+
+    RestoreDialog {
+        id: restoreDialog
+        parent: Overlay.overlay
+        controller: backupController
+    }
+
+    ExportDialog {
+        id: exportDialog
+        parent: Overlay.overlay
+        controller: backupController
+        onFinished: function(ok, message) {
+            if (ok)
+                Notifier.showSuccess("Dane dziecka zostały zapisane.")
+            else
+                Notifier.showError("Błąd eksportu: " + message)
+        }
     }
 
     DeletePatientDialog {
