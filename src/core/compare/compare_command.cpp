@@ -3,6 +3,7 @@
 #include "core/compare/comparison_report.h"
 #include "core/compare/visit_comparison.h"
 #include "core/record/record_json.h"
+#include "core/reports/report_commands.h"
 
 #include <QGuiApplication>
 
@@ -69,19 +70,6 @@ std::optional<Visit> readVisit(const std::string &path, std::ostream &err)
     return visit;
 }
 
-// QPdfWriter needs a QGuiApplication; with no display the offscreen platform serves.
-std::unique_ptr<QGuiApplication> ensureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "korvena";
-    static char *argv[] = { name, nullptr };
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 } // namespace
 
 int runCompare(const std::vector<std::string> &args, std::istream &, std::ostream &, std::ostream &err)
@@ -117,7 +105,7 @@ int runCompare(const std::vector<std::string> &args, std::istream &, std::ostrea
         visits.push_back(std::move(*visit));
     }
 
-    auto app = ensureGuiApplication();
+    auto app = reports::ensureGuiApplication();
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         err << "korvena compare: PDF wymaga QGuiApplication\n";
         return outputError;

@@ -53,19 +53,6 @@ std::optional<Json> readRecord(const std::string &name, const std::string &path,
     return record;
 }
 
-// QPdfWriter needs a QGuiApplication; with no display the offscreen platform serves.
-std::unique_ptr<QGuiApplication> ensureGuiApplication()
-{
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "korvena";
-    static char *argv[] = { name, nullptr };
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 int run(Kind kind, const std::vector<std::string> &args, std::ostream &err)
 {
     const char *name = kind == Kind::Report ? "report" : "card";
@@ -100,6 +87,18 @@ std::vector<std::string> wordsAfterCommand(int argc, char **argv)
 }
 
 } // namespace
+
+std::unique_ptr<QGuiApplication> ensureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "korvena";
+    static char *argv[] = { name, nullptr };
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
 
 int runReport(const std::vector<std::string> &args, std::istream &, std::ostream &, std::ostream &err)
 {

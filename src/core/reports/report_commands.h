@@ -22,6 +22,10 @@ inline constexpr const char *cardUsage = "korvena card PLIK.json WYNIK.pdf";
 // A QGuiApplication for a command that paints PDFs (offscreen without a display); null when one exists.
 std::unique_ptr<QGuiApplication> guiApplicationForPdf();
 
+// QPdfWriter needs a QGuiApplication: one is made (offscreen without a display) when the process has
+// no application yet; the caller keeps it for as long as it paints.
+std::unique_ptr<QGuiApplication> ensureGuiApplication();
+
 // The same from main()'s argv: argv[1] is "report" or "card".
 int runReportCommand(int argc, char **argv);
 int runCardCommand(int argc, char **argv);

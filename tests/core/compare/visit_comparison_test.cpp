@@ -52,6 +52,18 @@ INSTANTIATE_TEST_SUITE_P(Table, ChangeMarks,
         MarkCase { "missingBoth", std::nullopt, std::nullopt, Better::Higher, Change::None }),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A misspelt key would compare nothing and fold away unseen.
+TEST(VisitComparison, EveryComparedKeyIsANumericKeyOfTheRecord)
+{
+    for (const ComparedKey &key : comparedKeys()) {
+        const RecordField *field = findRecordField(key.key);
+        ASSERT_NE(field, nullptr) << key.key;
+        EXPECT_TRUE(field->kind == FieldKind::Grade || field->kind == FieldKind::Choice
+            || field->kind == FieldKind::Real)
+            << key.key;
+    }
+}
+
 // Absent keys of older records, through the whole table: "–" and never a change.
 TEST(VisitComparison, AbsentKeysShowADashAndNoChange)
 {
