@@ -66,10 +66,11 @@ protected:
     }
 
     // After recovery the folder holds one whole set: both databases of the old one, or of the new one.
-    void expectOneWholeSet(const QString &dir, const std::string &where)
+    // Returns true when it is the new set.
+    bool expectOneWholeSet(const QString &dir, const std::string &where)
     {
         SCOPED_TRACE(where);
-        ASSERT_EQ(backup::completePendingRestore(dir), QString());
+        EXPECT_EQ(backup::completePendingRestore(dir), QString());
         EXPECT_FALSE(QFileInfo::exists(QDir(dir).filePath(backup::stagingFolderName())));
         DatabaseHelper::instance().close();
         AppConfig::setDataDirectory(dir);
@@ -82,10 +83,11 @@ protected:
         }
         if (rows == _newRows) {
             EXPECT_EQ(marker, QStringList { QStringLiteral("new") });
-        } else {
-            EXPECT_EQ(rows, _oldRows) << "neither the old nor the new rows";
-            EXPECT_EQ(marker, QStringList { QStringLiteral("old") });
+            return true;
         }
+        EXPECT_EQ(rows, _oldRows) << "neither the old nor the new rows";
+        EXPECT_EQ(marker, QStringList { QStringLiteral("old") });
+        return false;
     }
 
     QMap<qint64, PatientRow> _newRows;
@@ -151,6 +153,7 @@ TEST_F(RestoreInterruptTest, KilledAtRandomPointsTheFolderStaysReadable)
     const qint64 wholeMicros = std::max<qint64>(timer.nsecsElapsed() / 1000, 1000);
 
     int killed = 0;
+    int restored = 0;
     for (int run = 0; run < 20; ++run) {
         const QString dir = freshOldFolder(run);
         auto probe = startProbe(dir);
@@ -161,10 +164,11 @@ TEST_F(RestoreInterruptTest, KilledAtRandomPointsTheFolderStaysReadable)
             ++killed;
         }
         probe->waitForFinished();
-        expectOneWholeSet(dir, "run " + std::to_string(run));
+        restored += expectOneWholeSet(dir, "run " + std::to_string(run)) ? 1 : 0;
     }
-    std::printf("restore killed in %d of 20 runs (a whole restore takes %lld us)\n", killed,
-        static_cast<long long>(wholeMicros));
+    std::printf(
+        "restore killed in %d of 20 runs, new set in %d after recovery (a whole restore takes %lld us)\n",
+        killed, restored, static_cast<long long>(wholeMicros));
     qunsetenv("KORVENA_BACKUP_PASSPHRASE");
 }
 
