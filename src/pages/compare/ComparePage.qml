@@ -19,6 +19,8 @@ Page {
     readonly property alias saveDialog: saveDialog
 
     background: Rectangle { color: Theme.surface }
+    // Ticks and the switch follow the theme wherever the page is shown.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
 
     CompareController {
         id: controller

@@ -15,7 +15,7 @@ Flickable {
     property bool showUnchanged: false
 
     readonly property int labelWidth: 260
-    readonly property int cellWidth: 92
+    readonly property int cellWidth: 112
     readonly property var shownRows: rows.filter(function(r) { return r.changed || table.showUnchanged })
 
     implicitHeight: body.height

@@ -151,6 +151,7 @@ Item {
             wait(400) // the theme's colour blend and the chart's first paint
             const image = grabImage(chart)
             image.save("compare_chart_" + data.mode + ".png") // beside the test, to be looked at
+            grabImage(page).save("compare_page_" + data.mode + ".png")
             const w = chart.width, h = chart.height
             // The page's surface shows behind the plot, and every line is drawn in its own colour.
             const corner = image.pixel(2, 2)
