@@ -79,6 +79,9 @@ class DiagnosisJourney : public QObject {
     {
         QVERIFY(m_app.click(QStringLiteral("tab8")));
         QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
+        // The summary builds what is below its first screen in the frames after it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_app.find(QStringLiteral("summaryPage"))->property("ready").toBool(), 10000);
     }
 
     void save(const QString &expectedBar)
