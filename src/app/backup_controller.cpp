@@ -61,54 +61,52 @@ std::function<void(double)> BackupController::progressReporter()
     };
 }
 
-void BackupController::startBackup(const QUrl &file, const QString &passphrase)
+void BackupController::runWithPassphrase(const QString &passphrase, const PassphraseWork &work,
+    void (BackupController::*finished)(bool, const QString &))
 {
     if (m_busy)
         return;
     setBusy(true);
     setProgress(0);
     QPointer<BackupController> self(this);
-    const QString path = localPath(file);
-    const QString dataDir = AppConfig::dataDirectory();
     const auto progress = progressReporter();
-    (void)QtConcurrent::run([self, path, dataDir, progress, passphrase] {
+    (void)QtConcurrent::run([self, work, progress, passphrase, finished] {
         QByteArray secret = passphrase.toUtf8();
-        const backup::Result result = backup::createBackup(dataDir, path, secret, {}, progress);
+        const backup::Result result = work(secret, progress);
         secret.fill('\0');
         if (self)
-            toObject(self, [self, result] {
+            toObject(self, [self, result, finished] {
                 if (!self)
                     return;
                 self->setBusy(false);
-                emit self->backupFinished(result.ok(),
+                emit(self->*finished)(result.ok(),
                     result.ok() ? QStringLiteral("%1 diagnoz").arg(result.summary.diagnoses) : result.error);
             });
     });
 }
 
-void BackupController::startRestore(const QUrl &file, const QString &passphrase)
+void BackupController::startBackup(const QUrl &file, const QString &passphrase)
 {
-    if (m_busy)
-        return;
-    setBusy(true);
-    setProgress(0);
-    QPointer<BackupController> self(this);
     const QString path = localPath(file);
     const QString dataDir = AppConfig::dataDirectory();
-    const auto progress = progressReporter();
-    (void)QtConcurrent::run([self, path, dataDir, progress, passphrase] {
-        QByteArray secret = passphrase.toUtf8();
-        const backup::Result result = backup::prepareRestore(path, dataDir, secret, true, progress);
-        secret.fill('\0');
-        if (self)
-            toObject(self, [self, result] {
-                if (!self)
-                    return;
-                self->setBusy(false);
-                emit self->restorePrepared(result.ok(),
-                    result.ok() ? QStringLiteral("%1 diagnoz").arg(result.summary.diagnoses) : result.error);
-            });
-    });
+    runWithPassphrase(
+        passphrase,
+        [path, dataDir](QByteArrayView secret, const std::function<void(double)> &progress) {
+            return backup::createBackup(dataDir, path, secret, {}, progress);
+        },
+        &BackupController::backupFinished);
+}
+
+void BackupController::startRestore(const QUrl &file, const QString &passphrase)
+{
+    const QString path = localPath(file);
+    const QString dataDir = AppConfig::dataDirectory();
+    runWithPassphrase(
+        passphrase,
+        [path, dataDir](QByteArrayView secret, const std::function<void(double)> &progress) {
+            return backup::prepareRestore(path, dataDir, secret, true, progress);
+        },
+        &BackupController::restorePrepared);
 }
 
 void BackupController::restartProgram()

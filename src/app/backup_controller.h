@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/backup/backup_service.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -50,6 +52,11 @@ signals:
 private:
     void setBusy(bool busy);
     void setProgress(double progress);
+    using PassphraseWork = std::function<backup::Result(
+        QByteArrayView passphrase, const std::function<void(double)> &progress)>;
+    // Runs `work` on a worker with the passphrase's bytes (wiped after); `finished` follows on the UI thread.
+    void runWithPassphrase(const QString &passphrase, const PassphraseWork &work,
+        void (BackupController::*finished)(bool, const QString &));
     // Progress from the worker, delivered on the UI thread.
     std::function<void(double)> progressReporter();
 
