@@ -27,11 +27,14 @@ Page {
     // An entry's record is being read for the form; a second tap waits for it.
     property bool openingRecord: false
     // The search field of the list's header, once built.
-    property Item searchField: null
+    property PatientSearchField searchField: null
     // The window's message bar when the page is in the program's window: the floating button
-    // rises above it while a message shows.
-    readonly property Item messageBar: ApplicationWindow.window && ApplicationWindow.window.messageBar
-                                       ? ApplicationWindow.window.messageBar : null
+    // rises above it while a message shows. The window is the program's Main, which qmllint cannot
+    // tell from here.
+    // qmllint disable type
+    readonly property MessageBar messageBar: ApplicationWindow.window && ApplicationWindow.window.messageBar
+                                             ? ApplicationWindow.window.messageBar : null
+    // qmllint enable type
 
     // The search takes the focus when the page shows, after the form closes and on Ctrl+F.
     function focusSearch() {
@@ -39,7 +42,7 @@ Page {
             searchField.input.forceActiveFocus(Qt.ShortcutFocusReason)
     }
     // Shown again (the form closed over it): the search has the focus once more.
-    onVisibleChanged: if (visible) Qt.callLater(page.focusSearch)
+    onVisibleChanged: if (visible) Qt.callLater(page.focusSearch) // qmllint disable type
     Shortcut {
         sequence: "Ctrl+F"
         enabled: page.visible && !deleteDialog.visible
@@ -178,7 +181,7 @@ Page {
         target: patients
         function onLoadingChanged() {
             if (!patients.loading)
-                Qt.callLater(function() {
+                Qt.callLater(function() { // qmllint disable type
                     const f = page.Window.activeFocusItem
                     if (page.visible && (!f || !f.activeFocusOnTab))
                         page.focusSearch()
@@ -221,7 +224,7 @@ Page {
             return
         }
         list.positionViewAtIndex(target, ListView.Contain)
-        const next = list.itemAtIndex(target)
+        const next = list.itemAtIndex(target) as PatientEntryCard
         if (next)
             next.focusControl(!forward)
     }
@@ -266,6 +269,9 @@ Page {
             topPadding: headerBar.height
         }
 
+        // The header, entries and footer are components of the list that use the page's ids: binding
+        // them (ComponentBehavior: Bound) leaves Qt 6.4.2 unable to create them in a pushed page.
+        // qmllint disable unqualified
         header: Column {
             id: top
             width: list.width
@@ -346,13 +352,14 @@ Page {
         }
 
         delegate: PatientEntryCard {
+            id: entryCard
             width: ListView.view.width
-            onPrintRequested: page.printEntry(index)
-            onEditRequested: page.editEntry(index)
-            onDeleteRequested: page.deletePatient(patientId, name)
-            onCompareRequested: page.compareVisits(index)
-            onExportRequested: page.exportChild(index)
-            onTabbedPast: (forward) => page.moveEntryFocus(index, forward)
+            onPrintRequested: page.printEntry(entryCard.index)
+            onEditRequested: page.editEntry(entryCard.index)
+            onDeleteRequested: page.deletePatient(entryCard.patientId, entryCard.name)
+            onCompareRequested: page.compareVisits(entryCard.index)
+            onExportRequested: page.exportChild(entryCard.index)
+            onTabbedPast: (forward) => page.moveEntryFocus(entryCard.index, forward)
         }
 
         footer: Item {
@@ -409,6 +416,8 @@ Page {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     // Visible from the first frame that shows entries: what the memory and start-up figures wait
     // for (KORVENA_EXIT_ON_FIRST_FRAME=patientRowsShown).
