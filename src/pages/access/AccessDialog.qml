@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -46,6 +47,8 @@ Dialog {
         Repeater {
             model: dialog.accounts
             delegate: RowLayout {
+                id: row
+                required property var modelData
                 objectName: "accessRow_" + modelData.email
                 Layout.fillWidth: true
                 spacing: 12
@@ -55,31 +58,31 @@ Dialog {
                     Text {
                         Layout.fillWidth: true
                         elide: Text.ElideRight
-                        text: modelData.displayName !== "" ? modelData.displayName : modelData.email
+                        text: row.modelData.displayName !== "" ? row.modelData.displayName : row.modelData.email
                         font: Theme.titleSmall
                         color: Theme.onSurface
                     }
                     Text {
                         Layout.fillWidth: true
                         elide: Text.ElideRight
-                        text: modelData.email + " · " + (modelData.hasAccess ? "ma dostęp" : "czeka na zatwierdzenie")
+                        text: row.modelData.email + " · " + (row.modelData.hasAccess ? "ma dostęp" : "czeka na zatwierdzenie")
                         font: Theme.bodySmall
                         color: Theme.onSurfaceVariant
                     }
                 }
                 Button {
-                    objectName: modelData.hasAccess ? "revokeButton" : "grantButton"
-                    visible: modelData.uid !== AuthState.uid
+                    objectName: row.modelData.hasAccess ? "revokeButton" : "grantButton"
+                    visible: row.modelData.uid !== AuthState.uid
                     enabled: !dialog.busy
-                    text: modelData.hasAccess ? "Odbierz dostęp" : "Zatwierdź"
-                    highlighted: !modelData.hasAccess
+                    text: row.modelData.hasAccess ? "Odbierz dostęp" : "Zatwierdź"
+                    highlighted: !row.modelData.hasAccess
                     font.capitalization: Font.MixedCase
                     onClicked: {
                         dialog.busy = true
-                        if (modelData.hasAccess)
-                            auth.revokeAccess(modelData.uid)
+                        if (row.modelData.hasAccess)
+                            auth.revokeAccess(row.modelData.uid)
                         else
-                            auth.grantAccess(modelData.uid)
+                            auth.grantAccess(row.modelData.uid)
                     }
                 }
             }

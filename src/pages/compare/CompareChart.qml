@@ -25,6 +25,8 @@ ChartView {
     backgroundRoundness: 0
     margins { left: 4; right: 4; top: 4; bottom: 4 }
 
+    // Qt 6.4's QtCharts type file lacks ValueAxis, though the plugin registers it.
+    // qmllint disable import type property
     ValueAxis {
         id: xAxis
         min: 1
@@ -48,6 +50,7 @@ ChartView {
         color: Theme.outline
         visible: chart.stepNames.length === 0
     }
+    // qmllint enable import type property
     CategoryAxis {
         id: stepAxis
         min: 0

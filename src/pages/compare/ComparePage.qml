@@ -55,7 +55,7 @@ Page {
         fileMode: FileDialog.SaveFile
         acceptLabel: "Zapisz"
         rejectLabel: "Anuluj"
-        options: FileDialog.DontConfirmOverwrite
+        options: FileDialog.DontConfirmOverwrite // qmllint disable type
         nameFilters: ["Dokument PDF (*.pdf)"]
         defaultSuffix: "pdf"
         onAccepted: page.pdfFileChosen(selectedFile)

@@ -46,6 +46,9 @@ Flickable {
                 font: Theme.labelLarge
                 color: Theme.onSurface
             }
+            // A file bound to its components would break the nested cell Repeater below in Qt 6.4.2,
+            // so these delegates stay unbound and reach the table's id unqualified.
+            // qmllint disable unqualified
             Repeater {
                 model: table.columns
                 Label {
@@ -59,8 +62,11 @@ Flickable {
                     elide: Text.ElideRight
                 }
             }
+            // qmllint enable unqualified
         }
 
+        // Unbound for the same reason: the cells' Repeater sits inside this delegate.
+        // qmllint disable unqualified
         Repeater {
             model: table.shownRows
             Rectangle {
@@ -98,24 +104,26 @@ Flickable {
                     Repeater {
                         model: line.modelData.cells
                         Column {
+                            id: cell
                             required property var modelData
                             width: table.cellWidth
                             padding: Theme.spacingS
                             Label {
-                                text: modelData.text
+                                text: cell.modelData.text
                                 font: Theme.bodyMedium
                                 color: Theme.onSurface
                             }
                             Label {
                                 visible: text.length > 0
-                                text: table.markText(modelData.change)
+                                text: table.markText(cell.modelData.change)
                                 font: Theme.labelSmall
-                                color: table.markColor(modelData.change)
+                                color: table.markColor(cell.modelData.change)
                             }
                         }
                     }
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }
