@@ -54,6 +54,10 @@ Item {
         }
 
         function test_wrong_password_keeps_the_page_then_unlock_and_other_account() {
+            // Earlier test files of the same run may leave a session behind.
+            if (AuthState.status !== AuthState.SignedOut)
+                AuthState.signOut()
+            tryVerify(() => AuthState.status === AuthState.SignedOut, 10000)
             const gate = createTemporaryObject(gateComponent, root)
             const content = findByName(gate, "gateContent")
             tryVerify(() => content.item && content.item.objectName === "loginPage", 10000)
