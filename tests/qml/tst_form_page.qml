@@ -165,10 +165,16 @@ Item {
             tryVerify(function() { return summary.ready }, 5000)
             const scroller = named(summary, "summaryScroller")
             const top = function(name) { return named(summary, name).mapToItem(scroller.contentItem, 0, 0).y }
-            verify(top("row_name") < top("row_atosController"))
-            verify(top("row_atosController") < top("row_biomedicalObservationsController"))
-            verify(top("row_biomedicalObservationsController") < top("noHypothesesText"))
-            verify(top("noHypothesesText") < top("therapistNotesSection"))
+            const order = ["row_name", "row_atosController", "row_biomedicalObservationsController",
+                           "noHypothesesText", "therapistNotesSection"]
+            // The last parts are placed by their column at the next polish after they exist.
+            tryVerify(function() {
+                for (let i = 1; i < order.length; ++i) {
+                    if (!(top(order[i - 1]) < top(order[i])))
+                        return false
+                }
+                return true
+            }, 5000, "summary parts in reading order")
             compare(named(named(summary, "row_biomedicalObservationsController"), "rowValue").text, "Zaparcia")
             // Every digest row is made, shown or not.
             for (const key of ["visitType", "age", "selectedDiseases", "cognitiveObservationsController"])
