@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang, build-fuzz) and runs each one for a bounded time.
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
-# New inputs go to build-fuzz/fuzz/work/<target>; the seeds in fuzz/corpus/<target> are only read.
+# New inputs go to build-fuzz/fuzz/found/<target>; the seeds in fuzz/corpus/<target> are only read.
 # A crash leaves its input in build-fuzz/fuzz/artifacts/<target>/: fix the fault, then keep the input
 # in fuzz/crashes/<target>/ so that the normal tests replay it.
 set -eu
@@ -18,7 +18,7 @@ cmake --build "$build" -j"${KORVENA_JOBS:-2}" --target korvena_fuzzers
 export QT_QPA_PLATFORM=offscreen
 failed=""
 for target in $targets; do
-  work="$build/fuzz/work/$target"
+  work="$build/fuzz/found/$target"
   artifacts="$build/fuzz/artifacts/$target"
   mkdir -p "$work" "$artifacts"
   log="$build/fuzz/$target.log"
