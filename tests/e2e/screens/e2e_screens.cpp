@@ -57,6 +57,15 @@ class ScreensJourney : public QObject {
                            .arg(available().height())));
     }
 
+    // The summary builds its later parts over the next frames; the picture waits for all of them.
+    void summaryBuilt()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_app.find(QStringLiteral("summaryView"))->property("ready").toBool(), 10000);
+        settle();
+    }
+
     // Nothing on the page asks for horizontal scrolling.
     void verifyNoSidewaysScrolling()
     {
@@ -166,6 +175,7 @@ private slots:
         QVERIFY(m_app.click(QStringLiteral("tab8")));
         QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("saveButton")), 10000);
+        summaryBuilt();
         shoot(QStringLiteral("4-podsumowanie"));
         verifyWindowOnScreen();
         verifyNoSidewaysScrolling();
@@ -242,6 +252,7 @@ private slots:
 
         QVERIFY(m_app.click(QStringLiteral("tab8")));
         QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("saveButton")), 10000);
+        summaryBuilt();
         shoot(shot.arg(6) + QStringLiteral("podsumowanie"));
         verifyNoSidewaysScrolling();
         verifyInWindow(QStringLiteral("saveButton"));
