@@ -1,5 +1,7 @@
 #include "auth_emulator.h"
 
+#include "core/services/firebase_auth_backend.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -49,6 +51,16 @@ int httpRequest(const QByteArray &verb, const QUrl &url, int timeoutMs, QByteArr
         *body = reply->readAll();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return status.isValid() ? status.toInt() : -1;
+}
+
+FirebaseOptions emulatorOptions(const QString &host)
+{
+    FirebaseOptions o;
+    o.apiKey = AuthEmulator::apiKey();
+    o.projectId = AuthEmulator::projectId();
+    o.emulatorHost = host;
+    o.requestTimeoutMs = 5000;
+    return o;
 }
 
 AuthEmulator::AuthEmulator() = default;

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+namespace korvena {
+struct FirebaseOptions;
+}
+
 namespace korvena::test {
 
 // The Auth emulator of firebase-tools, run by the test on free ports of 127.0.0.1.
@@ -24,6 +28,8 @@ public:
     // "127.0.0.1:PORT", the form of FIREBASE_AUTH_EMULATOR_HOST.
     QString host() const;
     static QString projectId() { return QStringLiteral("demo-korvena"); }
+    // The emulator takes any web API key of the usual shape.
+    static QString apiKey() { return QStringLiteral("AIzaSyTest-Korvena-Emulator-Key-0000000"); }
 
     // Deletes every account (the emulator's own REST call).
     bool clearAccounts();
@@ -33,6 +39,9 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
 };
+
+// The backend's options for an emulator at `host`, with short request timeouts.
+FirebaseOptions emulatorOptions(const QString &host);
 
 // The shared emulator of this test binary, started on first use and stopped at exit.
 AuthEmulator &sharedEmulator();

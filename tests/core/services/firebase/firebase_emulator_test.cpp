@@ -33,12 +33,7 @@ template <typename T> T await(QFuture<T> future)
 
 FirebaseOptions optionsFor(const QString &host)
 {
-    FirebaseOptions o;
-    o.apiKey = QStringLiteral("AIzaSyTest-Korvena-Emulator-Key-0000000");
-    o.projectId = test::AuthEmulator::projectId();
-    o.emulatorHost = host;
-    o.requestTimeoutMs = 5000;
-    return o;
+    return test::emulatorOptions(host);
 }
 
 class FirebaseEmulatorTest : public ::testing::Test {

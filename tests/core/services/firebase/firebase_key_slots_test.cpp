@@ -1,0 +1,414 @@
+// The records' key kept only wrapped while the accounts live in Firebase (the Auth emulator): the
+// remembered refresh token says who the therapist is, only the password opens the records.
+#include "auth_emulator.h"
+
+#include "core/config/app_config.h"
+#include "core/database/db_helper.h"
+#include "core/database/encryption_helper.h"
+#include "core/services/auth_service.h"
+#include "core/services/firebase_auth_backend.h"
+#include "core/services/key_vault.h"
+#include "core/services/session_seal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <memory>
+#include <vector>
+
+namespace korvena {
+namespace {
+
+const QString kOla = QStringLiteral("ola@example.com");
+const QString kJan = QStringLiteral("jan@example.com");
+const QString kPassword = QStringLiteral("haslo-ola-1");
+const QString kChild = QStringLiteral("Zosia Żółkiewska");
+const QString kRecord
+    = QStringLiteral("{\"name\":\"Zosia Żółkiewska\",\"diagnosis\":\"zaburzenia modulacji\"}");
+
+template <typename T> T await(QFuture<T> future)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
+    return future.isFinished() ? future.result() : T {};
+}
+
+// The table's rows as text, read past the program's connection: a refused step must leave it as it was.
+QString tableText(const QString &dbPath, const char *table)
+{
+    sqlite3 *db = nullptr;
+    QString out;
+    if (sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
+        const QByteArray sql = QByteArray("SELECT * FROM ") + table + " ORDER BY 1";
+        sqlite3_exec(
+            db, sql.constData(),
+            [](void *text, int columns, char **values, char **) {
+                auto *acc = static_cast<QString *>(text);
+                for (int c = 0; c < columns; ++c)
+                    *acc += QString::fromUtf8(values[c] ? values[c] : "NULL") + QLatin1Char('|');
+                *acc += QLatin1Char('\n');
+                return 0;
+            },
+            &out, nullptr);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+// The platform's own answer for a password, from another computer with a folder of its own.
+bool platformAccepts(const QString &email, const QString &password)
+{
+    QTemporaryDir elsewhere;
+    FirebaseAuthBackend other(test::emulatorOptions(test::sharedEmulator().host()), elsewhere.path());
+    other.initialize();
+    try {
+        other.signIn(email, password);
+        return true;
+    } catch (const AuthException &) {
+        return false;
+    }
+}
+
+class FirebaseKeySlotsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString error = test::sharedEmulatorError();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_TRUE(test::sharedEmulator().clearAccounts());
+        ASSERT_TRUE(dir.isValid());
+        DatabaseHelper::instance().close();
+        qunsetenv("KORVENA_RECORD_KEY");
+        AppConfig::setDataDirectory(dataDir());
+        ASSERT_TRUE(AppConfig::ensureDataDirectory().isEmpty());
+        EncryptionHelper::resetForTesting();
+    }
+    void TearDown() override
+    {
+        services.clear();
+        DatabaseHelper::instance().close();
+        qunsetenv("KORVENA_RECORD_KEY");
+        EncryptionHelper::resetForTesting();
+    }
+
+    QString dataDir() const { return dir.filePath(QStringLiteral("dane")); }
+    QString dbPath() const { return QDir(dataDir()).filePath(DatabaseHelper::fileName()); }
+    QString sessionPath() const { return QDir(dataDir()).filePath(FirebaseAuthBackend::sessionFileName()); }
+    QString keySlots() const { return tableText(dbPath(), "key_slots"); }
+
+    // A fresh run of the program on `folder`: nothing in memory, the files and the platform as they are.
+    AuthService &startRun(const QString &folder = {})
+    {
+        const QString path = folder.isEmpty() ? dataDir() : folder;
+        services.clear();
+        DatabaseHelper::instance().close();
+        AppConfig::setDataDirectory(path);
+        EncryptionHelper::resetForTesting();
+        services.push_back(std::make_unique<AuthService>(
+            std::make_unique<FirebaseAuthBackend>(test::emulatorOptions(test::sharedEmulator().host()), path),
+            std::make_shared<KeyVault>(KeyVault::minimumCost())));
+        AuthService &service = *services.back();
+        QSignalSpy spy(&service, &AuthService::authStateChanged);
+        EXPECT_TRUE(service.initialize().isEmpty());
+        EXPECT_TRUE(spy.wait(30000));
+        return service;
+    }
+
+    static void signOut(AuthService &service)
+    {
+        service.signOut();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !service.currentUser(); }, 10000));
+    }
+
+    static AuthOutcome registerAccount(AuthService &service, const QString &email, const QString &name)
+    {
+        return await(service.registerWithEmailPassword(email, kPassword, name));
+    }
+
+    std::optional<PatientRow> onlyRow()
+    {
+        const auto rows = DatabaseHelper::instance().getAllPatientsSync();
+        EXPECT_TRUE(rows.ok()) << rows.error.toStdString();
+        if (rows.value.size() != 1)
+            return std::nullopt;
+        return rows.value.first();
+    }
+
+    void expectTheRecord()
+    {
+        const auto row = onlyRow();
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->name, kChild);
+        EXPECT_EQ(row->dataJson, kRecord);
+    }
+
+    QTemporaryDir dir;
+    std::vector<std::unique_ptr<AuthService>> services;
+};
+
+TEST_F(FirebaseKeySlotsTest, FirstRegistrationOwnsTheFolderAndOnlyThePasswordOpensItAgain)
+{
+    {
+        AuthService &service = startRun();
+        const AuthOutcome out = registerAccount(service, kOla, QStringLiteral("Ola Nowak"));
+        ASSERT_TRUE(out.ok) << out.message.toStdString();
+        EXPECT_EQ(out.user.displayName, QStringLiteral("Ola Nowak"));
+        EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+        const QString code = service.pendingRecoveryCode();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9A-HJKMNP-TV-Z]{4}-){7}[0-9A-HJKMNP-TV-Z]{4}$"))
+                        .match(code)
+                        .hasMatch())
+            << code.toStdString();
+        EXPECT_FALSE(keySlots().contains(QString(code).remove(QLatin1Char('-'))));
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+        expectTheRecord();
+    }
+    // The refresh token is kept under the session's own key, not the record key nobody has at start-up.
+    QFile session(sessionPath());
+    ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(SessionSeal::isSealed(session.readAll()));
+    session.close();
+    const QString sessionKey = QDir(dataDir()).filePath(SessionSeal::keyFileName());
+    for (const QString &path : { sessionKey, sessionPath() }) {
+        struct stat info { };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << path.toStdString();
+    }
+
+    // A restart: the platform still knows who it is, the records wait for the password.
+    AuthService &service = startRun();
+    ASSERT_TRUE(service.currentUser());
+    EXPECT_EQ(service.currentUser()->email, kOla);
+    EXPECT_EQ(service.currentUser()->displayName, QStringLiteral("Ola Nowak"));
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+    EXPECT_EQ(DatabaseHelper::instance().insertPatientSync(QStringLiteral("Jan"), QStringLiteral("{}")).error,
+        DatabaseHelper::lockedError());
+
+    const QString slotsBefore = keySlots();
+    const AuthOutcome wrong = await(service.unlock(QStringLiteral("zle-haslo")));
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(wrong.message, QStringLiteral("Błędne hasło."));
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+    EXPECT_EQ(keySlots(), slotsBefore);
+
+    const AuthOutcome right = await(service.unlock(kPassword));
+    ASSERT_TRUE(right.ok) << right.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    EXPECT_TRUE(service.pendingRecoveryCode().isEmpty()) << "the code is shown only when it is made";
+    expectTheRecord();
+
+    // Signed out, a wrong password at the sign-in page is the platform's refusal and writes nothing.
+    signOut(service);
+    EXPECT_FALSE(QFile::exists(sessionPath()));
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+    const AuthOutcome refused = await(service.signInWithEmailPassword(kOla, QStringLiteral("zle-haslo")));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, QStringLiteral("Błędne hasło."));
+    EXPECT_FALSE(service.currentUser());
+    EXPECT_FALSE(QFile::exists(sessionPath()));
+    EXPECT_EQ(keySlots(), slotsBefore);
+
+    // The sign-in unwraps the key at once.
+    const AuthOutcome signedIn = await(service.signInWithEmailPassword(kOla, kPassword));
+    ASSERT_TRUE(signedIn.ok) << signedIn.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    EXPECT_EQ(keySlots(), slotsBefore);
+    expectTheRecord();
+}
+
+TEST_F(FirebaseKeySlotsTest, ALaterAccountWaitsUntilGrantedAndLosesAccessWhenRevoked)
+{
+    AuthService &first = startRun();
+    ASSERT_TRUE(registerAccount(first, kOla, QStringLiteral("Ola Nowak")).ok);
+    const QString olaUid = first.currentUser()->uid;
+    ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    signOut(first);
+
+    const AuthOutcome jan = registerAccount(first, kJan, QStringLiteral("Jan Kowalski"));
+    ASSERT_TRUE(jan.ok) << jan.message.toStdString();
+    const QString janUid = jan.user.uid;
+    EXPECT_EQ(first.recordAccess(), RecordAccess::Waiting);
+    EXPECT_TRUE(first.pendingRecoveryCode().isEmpty());
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+    EXPECT_FALSE(
+        DatabaseHelper::instance().insertPatientSync(QStringLiteral("Jan"), QStringLiteral("{}")).ok());
+    EXPECT_FALSE(await(first.grantAccess(janUid)).isEmpty()) << "a waiting account approves nobody";
+
+    // An account made on another computer signs in here for the first time: it waits as well.
+    {
+        QTemporaryDir elsewhere;
+        FirebaseAuthBackend other(test::emulatorOptions(test::sharedEmulator().host()), elsewhere.path());
+        other.initialize();
+        other.createUser(QStringLiteral("ewa@example.com"), kPassword);
+    }
+    const AuthOutcome ewa
+        = await(first.signInWithEmailPassword(QStringLiteral("ewa@example.com"), kPassword));
+    ASSERT_TRUE(ewa.ok) << ewa.message.toStdString();
+    EXPECT_EQ(first.recordAccess(), RecordAccess::Waiting);
+
+    // Jan's remembered sign-in after a restart: his password opens nothing yet.
+    ASSERT_TRUE(await(first.signInWithEmailPassword(kJan, kPassword)).ok);
+    AuthService &restarted = startRun();
+    ASSERT_TRUE(restarted.currentUser());
+    EXPECT_EQ(restarted.currentUser()->uid, janUid);
+    EXPECT_EQ(restarted.recordAccess(), RecordAccess::Locked);
+    ASSERT_TRUE(await(restarted.unlock(kPassword)).ok);
+    EXPECT_EQ(restarted.recordAccess(), RecordAccess::Waiting);
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+
+    // Ola approves Jan from her own sign-in.
+    AuthService &second = startRun();
+    ASSERT_TRUE(await(second.signInWithEmailPassword(kOla, kPassword)).ok);
+    EXPECT_EQ(second.recordAccess(), RecordAccess::Open);
+    const QList<AccountAccess> accounts = await(second.accounts());
+    ASSERT_EQ(accounts.size(), 3);
+    for (const AccountAccess &a : accounts)
+        EXPECT_EQ(a.hasAccess, a.uid == olaUid) << a.email.toStdString();
+    EXPECT_EQ(await(second.grantAccess(janUid)), QString());
+    EXPECT_FALSE(await(second.revokeAccess(olaUid)).isEmpty()) << "nobody revokes their own access";
+
+    AuthService &third = startRun();
+    ASSERT_TRUE(await(third.signInWithEmailPassword(kJan, kPassword)).ok);
+    EXPECT_EQ(third.recordAccess(), RecordAccess::Open);
+    expectTheRecord();
+    // The grant became Jan's own slot: a restart opens with his password alone.
+    AuthService &fourth = startRun();
+    ASSERT_TRUE(fourth.currentUser());
+    EXPECT_EQ(fourth.currentUser()->uid, janUid);
+    ASSERT_TRUE(await(fourth.unlock(kPassword)).ok);
+    EXPECT_EQ(fourth.recordAccess(), RecordAccess::Open);
+
+    AuthService &fifth = startRun();
+    ASSERT_TRUE(await(fifth.signInWithEmailPassword(kOla, kPassword)).ok);
+    EXPECT_EQ(await(fifth.revokeAccess(janUid)), QString());
+    EXPECT_FALSE(await(fifth.revokeAccess(olaUid)).isEmpty()) << "the last account with access stays";
+
+    AuthService &sixth = startRun();
+    ASSERT_TRUE(await(sixth.signInWithEmailPassword(kJan, kPassword)).ok);
+    EXPECT_EQ(sixth.recordAccess(), RecordAccess::Waiting);
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+}
+
+TEST_F(FirebaseKeySlotsTest, TheRecoveryCodeReKeysAndSetsThePlatformPassword)
+{
+    const QString newPassword = QStringLiteral("nowe-haslo");
+    QString code;
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
+        code = service.pendingRecoveryCode();
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    }
+    AuthService &service = startRun();
+    ASSERT_EQ(service.recordAccess(), RecordAccess::Locked);
+    const QString slotsBefore = keySlots();
+    const AuthOutcome wrong = await(
+        service.recoverWithCode(QStringLiteral("0000-0000-0000-0000-0000-0000-0000-0000"), newPassword));
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(wrong.message, QStringLiteral("Kod odzyskiwania jest nieprawidłowy."));
+    EXPECT_EQ(keySlots(), slotsBefore);
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
+    EXPECT_TRUE(platformAccepts(kOla, kPassword)) << "a wrong code leaves the platform's password alone";
+
+    const AuthOutcome right
+        = await(service.recoverWithCode(code.toLower().remove(QLatin1Char('-')), newPassword));
+    ASSERT_TRUE(right.ok) << right.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    const QString fresh = service.pendingRecoveryCode();
+    EXPECT_FALSE(fresh.isEmpty());
+    EXPECT_NE(fresh, code);
+    expectTheRecord();
+    EXPECT_FALSE(platformAccepts(kOla, kPassword));
+    EXPECT_TRUE(platformAccepts(kOla, newPassword));
+
+    // The tokens the password change handed back keep the sign-in across a restart.
+    AuthService &later = startRun();
+    ASSERT_TRUE(later.currentUser());
+    EXPECT_EQ(later.currentUser()->email, kOla);
+    EXPECT_EQ(later.recordAccess(), RecordAccess::Locked);
+    EXPECT_FALSE(await(later.unlock(kPassword)).ok);
+    ASSERT_TRUE(await(later.unlock(newPassword)).ok);
+    EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
+    EXPECT_FALSE(await(later.recoverWithCode(code, QStringLiteral("inne-haslo"))).ok)
+        << "the old code is spent";
+    EXPECT_TRUE(platformAccepts(kOla, newPassword));
+}
+
+TEST_F(FirebaseKeySlotsTest, ACopiedFolderReadsNothingWithoutAPassword)
+{
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    }
+    services.clear();
+    DatabaseHelper::instance().close();
+    // Another computer: every file of the folder, the remembered sign-in too, and no password.
+    QTemporaryDir copy;
+    for (const QString &name : QDir(dataDir()).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(QDir(dataDir()).filePath(name), copy.filePath(name)));
+        QFile file(copy.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_FALSE(bytes.contains(kChild.toUtf8())) << name.toStdString();
+        EXPECT_FALSE(bytes.contains("zaburzenia")) << name.toStdString();
+        // The emulator's tokens are Base64 JSON.
+        EXPECT_FALSE(bytes.contains("eyJ")) << name.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(copy.filePath(FirebaseAuthBackend::sessionFileName())));
+
+    AppConfig::setDataDirectory(copy.path());
+    EncryptionHelper::resetForTesting();
+    auto readsNothing = [&] {
+        const auto rows = DatabaseHelper::instance().getAllPatientsSync();
+        ASSERT_TRUE(rows.ok());
+        ASSERT_EQ(rows.value.size(), 1);
+        // The decryption is tried and gives neither the name nor the record.
+        EXPECT_NE(rows.value.first().name, kChild);
+        EXPECT_NE(rows.value.first().dataJson, kRecord);
+        EXPECT_FALSE(rows.value.first().dataJson.contains(QStringLiteral("zaburzenia")));
+    };
+    readsNothing();
+
+    // The copied token still names the therapist; the records stay shut without her password.
+    AuthService &service = startRun(copy.path());
+    ASSERT_TRUE(service.currentUser());
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
+    EXPECT_FALSE(await(service.unlock(QStringLiteral("zle-haslo"))).ok);
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
+    readsNothing();
+    services.clear();
+    DatabaseHelper::instance().close();
+}
+
+TEST_F(FirebaseKeySlotsTest, WithAConfiguredKeyARestartOpensAtOnce)
+{
+    qputenv("KORVENA_RECORD_KEY", "Configured-key-0123456789abcdefg");
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
+        EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+        EXPECT_TRUE(service.pendingRecoveryCode().isEmpty());
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    }
+    AuthService &service = startRun();
+    ASSERT_TRUE(service.currentUser());
+    EXPECT_EQ(service.currentUser()->email, kOla);
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    expectTheRecord();
+    EXPECT_EQ(keySlots(), QString());
+    EXPECT_FALSE(QFile::exists(QDir(dataDir()).filePath(SessionSeal::keyFileName())));
+}
+
+} // namespace
+} // namespace korvena
