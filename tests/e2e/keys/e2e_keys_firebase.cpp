@@ -1,0 +1,202 @@
+#include "e2e/window_driver.h"
+
+#include "app/auth_state.h"
+#include "app/notifier.h"
+#include "core/config/app_config.h"
+#include "core/database/db_helper.h"
+#include "core/database/encryption_helper.h"
+#include "core/services/firebase/auth_emulator.h"
+#include "core/services/firebase_auth_backend.h"
+#include "core/services/session_seal.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QQuickStyle>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
+
+// The accounts live in Firebase (the Auth emulator, started here). With no record key configured the
+// first registration shows the recovery code once; a restart keeps the sign-in through the refresh
+// token and shows the unlock page, where only the password opens the records; the idle lock returns
+// to the open form. With a configured record key a restart goes straight to the list.
+class FirebaseKeySlotsJourney : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_dir.isValid());
+        const QString error = m_emulator.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        qputenv("KORVENA_AUTH", "firebase");
+        qputenv("FIREBASE_AUTH_EMULATOR_HOST", m_emulator.host().toUtf8());
+        qputenv("KORVENA_FIREBASE_API_KEY", korvena::test::AuthEmulator::apiKey().toUtf8());
+        qputenv("KORVENA_FIREBASE_PROJECT_ID", korvena::test::AuthEmulator::projectId().toUtf8());
+        qunsetenv("KORVENA_RECORD_KEY");
+        qunsetenv("KORVENA_LOCK_MINUTES");
+        korvena::AppConfig::setDataDirectory(m_dir.path());
+    }
+
+    void cleanupTestCase() { m_emulator.stop(); }
+
+    void firstRegistrationShowsTheRecoveryCodeThenTheList()
+    {
+        WindowDriver app;
+        QCOMPARE(app.start(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
+        QVERIFY(app.click(QStringLiteral("modeButton")));
+        QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
+        QVERIFY(app.type(QStringLiteral("fullNameField"), QStringLiteral("Maria Lis")));
+        QVERIFY(app.type(QStringLiteral("emailField"), kEmail));
+        QVERIFY(app.type(QStringLiteral("passwordField"), kPassword));
+        QVERIFY(app.click(QStringLiteral("submitButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
+        QCOMPARE(app.find(QStringLiteral("recoveryCodeText"))->property("text").toString().size(), 39);
+        QVERIFY(app.click(QStringLiteral("recoveryWritten")));
+        QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
+        QVERIFY(app.click(QStringLiteral("recoveryDone")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
+        QVERIFY(AuthState::instance()->recoveryCode().isEmpty());
+
+        // The platform's refresh token is remembered, sealed under the session's own key.
+        QFile session(sessionPath());
+        QVERIFY(session.open(QIODevice::ReadOnly));
+        QVERIFY(korvena::SessionSeal::isSealed(session.readAll()));
+    }
+
+    void restartShowsTheUnlockPageAndOnlyThePasswordOpensTheList()
+    {
+        WindowDriver app;
+        QCOMPARE(app.start(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 20000);
+        // The name comes back from the platform with the sign-in.
+        QCOMPARE(
+            app.find(QStringLiteral("gateTitle"))->property("text").toString(), QStringLiteral("Maria Lis"));
+        QCOMPARE(app.find(QStringLiteral("gateSubtitle"))->property("text").toString(), kEmail);
+        QVERIFY(app.find(QStringLiteral("unlockPasswordField")));
+        QVERIFY(!app.find(QStringLiteral("recoveryCodeField")));
+        QVERIFY(!app.find(QStringLiteral("newPasswordField")));
+        QCOMPARE(app.find(QStringLiteral("unlockButton"))->property("text").toString(),
+            QStringLiteral("Odblokuj"));
+        QCOMPARE(app.find(QStringLiteral("otherAccountButton"))->property("text").toString(),
+            QStringLiteral("Zaloguj się na inne konto"));
+
+        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), QStringLiteral("zlehaslo")));
+        QVERIFY(app.click(QStringLiteral("unlockButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(Notifier::instance()->text(), QStringLiteral("Błędne hasło."), 20000);
+        QTRY_VERIFY(app.find(QStringLiteral("unlockButton"))->isEnabled());
+        QCOMPARE(app.gatePage(), QStringLiteral("unlockPage"));
+        QCOMPARE(AuthState::instance()->status(), AuthState::Locked);
+        app.find(QStringLiteral("unlockPasswordField"))->setProperty("text", QString());
+
+        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kPassword));
+        QVERIFY(app.click(QStringLiteral("unlockButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+        QCOMPARE(AuthState::instance()->status(), AuthState::SignedIn);
+    }
+
+    void theIdleLockCoversTheOpenFormAndReturnsToIt()
+    {
+        qputenv("KORVENA_LOCK_MINUTES", "0.03"); // under two seconds
+        WindowDriver app;
+        QCOMPARE(app.start(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 20000);
+        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kPassword));
+        QVERIFY(app.click(QStringLiteral("unlockButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+        QVERIFY(app.click(QStringLiteral("newDiagnosisButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("diagnosticFormPage")), 10000);
+        QPointer<QQuickItem> form = app.find(QStringLiteral("diagnosticFormPage"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(AuthState::instance()->status(), AuthState::Locked, 10000);
+        QTRY_VERIFY(app.find(QStringLiteral("unlockPage")));
+        QVERIFY(form);
+        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kPassword));
+        QVERIFY(app.click(QStringLiteral("unlockButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(AuthState::instance()->status(), AuthState::SignedIn, 20000);
+        QTRY_VERIFY(!app.find(QStringLiteral("unlockPage")));
+        QVERIFY(form);
+        QCOMPARE(app.find(QStringLiteral("diagnosticFormPage")), form.data());
+        qunsetenv("KORVENA_LOCK_MINUTES");
+    }
+
+    void anotherAccountEndsOnTheSignInPageWithTheSessionGone()
+    {
+        {
+            WindowDriver app;
+            QCOMPARE(app.start(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 20000);
+            QVERIFY(QFile::exists(sessionPath()));
+            QVERIFY(app.click(QStringLiteral("otherAccount")));
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 10000);
+            QVERIFY(!QFile::exists(sessionPath()));
+        }
+        // Nothing remembered: the next start asks for the whole sign-in.
+        WindowDriver app;
+        QCOMPARE(app.start(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
+    }
+
+    void withAConfiguredKeyARestartGoesStraightToTheList()
+    {
+        QTemporaryDir keyed;
+        QVERIFY(keyed.isValid());
+        qputenv("KORVENA_RECORD_KEY", "E2e-firebase-key-0123456789abcde");
+        switchFolder(keyed.path());
+        {
+            WindowDriver app;
+            QCOMPARE(app.start(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
+            QVERIFY(app.click(QStringLiteral("modeButton")));
+            QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
+            QVERIFY(app.type(QStringLiteral("fullNameField"), QStringLiteral("Jan Kos")));
+            QVERIFY(app.type(QStringLiteral("emailField"), QStringLiteral("jan@poradnia.pl")));
+            QVERIFY(app.type(QStringLiteral("passwordField"), kPassword));
+            QVERIFY(app.click(QStringLiteral("submitButton")));
+            // No recovery code: the deployment's key opens the records.
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+        }
+        WindowDriver app;
+        QCOMPARE(app.start(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+        QCOMPARE(AuthState::instance()->email(), QStringLiteral("jan@poradnia.pl"));
+        app.stop();
+        qunsetenv("KORVENA_RECORD_KEY");
+        switchFolder(m_dir.path());
+    }
+
+private:
+    // Another data folder or record key in the same process: the open database and the key go too.
+    static void switchFolder(const QString &path)
+    {
+        korvena::DatabaseHelper::instance().close();
+        korvena::AppConfig::setDataDirectory(path);
+        korvena::EncryptionHelper::resetForTesting();
+    }
+
+    QString sessionPath() const
+    {
+        return QDir(m_dir.path()).filePath(korvena::FirebaseAuthBackend::sessionFileName());
+    }
+
+    const QString kEmail = QStringLiteral("maria@poradnia.pl");
+    const QString kPassword = QStringLiteral("haslo-marii");
+    QTemporaryDir m_dir;
+    korvena::test::AuthEmulator m_emulator;
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    FirebaseKeySlotsJourney test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "e2e_keys_firebase.moc"
