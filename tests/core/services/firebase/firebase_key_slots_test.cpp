@@ -391,6 +391,58 @@ TEST_F(FirebaseKeySlotsTest, ACopiedFolderReadsNothingWithoutAPassword)
     DatabaseHelper::instance().close();
 }
 
+// A folder of an earlier version: record.key beside the database, the rows and the remembered sign-in
+// encrypted with it, the accounts in Firebase.
+TEST_F(FirebaseKeySlotsTest, AfterTheUpgradeTheFirstSignInOwnsTheRowsAndTheKeyFileGoes)
+{
+    const QByteArray oldKey = "OldVersionKey-0123456789abcdefgh";
+    const QString keyFile = QDir(dataDir()).filePath(EncryptionHelper::keyFileName());
+    {
+        QFile file(keyFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(oldKey);
+    }
+    qputenv("KORVENA_RECORD_KEY", oldKey);
+    EncryptionHelper::resetForTesting();
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(DatabaseHelper::instance()
+                        .insertPatientSync(kChild + QString::number(i), QStringLiteral("{\"n\":%1}").arg(i))
+                        .ok());
+    {
+        FirebaseAuthBackend old(test::emulatorOptions(test::sharedEmulator().host()), dataDir());
+        old.initialize();
+        old.createUser(kJan, kPassword);
+        old.createUser(kOla, kPassword);
+    }
+    ASSERT_TRUE(QFile::exists(sessionPath()));
+    DatabaseHelper::instance().close();
+    qunsetenv("KORVENA_RECORD_KEY");
+
+    // The old sign-in was sealed with the key file's key, which only a password may open now.
+    AuthService &service = startRun();
+    EXPECT_FALSE(service.currentUser());
+    const AuthOutcome out = await(service.signInWithEmailPassword(kOla, kPassword));
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    EXPECT_FALSE(service.pendingRecoveryCode().isEmpty());
+    EXPECT_FALSE(QFile::exists(keyFile));
+    const auto rows = DatabaseHelper::instance().getAllPatientsSync();
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows.value.size(), 3);
+    for (const PatientRow &row : rows.value)
+        EXPECT_TRUE(row.name.startsWith(kChild)) << row.name.toStdString();
+    EXPECT_FALSE(tableText(dbPath(), "patients").contains(kChild)) << "names are encrypted too";
+    QFile session(sessionPath());
+    ASSERT_TRUE(session.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(SessionSeal::isSealed(session.readAll()));
+
+    // The other account of the platform that used this folder waits for Ola's grant.
+    AuthService &jan = startRun();
+    ASSERT_TRUE(await(jan.signInWithEmailPassword(kJan, kPassword)).ok);
+    EXPECT_EQ(jan.recordAccess(), RecordAccess::Waiting);
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+}
+
 TEST_F(FirebaseKeySlotsTest, WithAConfiguredKeyARestartOpensAtOnce)
 {
     qputenv("KORVENA_RECORD_KEY", "Configured-key-0123456789abcdefg");
