@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QMutex>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <atomic>
@@ -431,6 +434,23 @@ PatientEntry makePatientEntry(const PatientRow &row, const QDateTime &now)
     return entry;
 }
 
+PatientEntry makeListedEntry(const ListedPatient &row, const QDateTime &now)
+{
+    PatientEntry entry;
+    entry.id = row.id;
+    entry.name = row.name;
+    entry.nameLower = row.name.toLower();
+    entry.initial = nameInitial(row.name);
+    entry.createdAt = formatCreatedAt(row.createdAt, now);
+    if (std::optional<QString> age = listedAge(QString::fromUtf8(row.record))) {
+        entry.age = std::move(*age);
+    } else {
+        entry.error = true;
+        entry.age = unreadableAge;
+    }
+    return entry;
+}
+
 QList<PatientEntry> makePatientEntries(const QList<PatientRow> &rows, const QDateTime &now)
 {
     QList<PatientEntry> entries;
@@ -462,21 +482,32 @@ QString recordGoneError()
     return QStringLiteral("diagnozy nie ma już w bazie");
 }
 
-// One read of the list, shared by the model and the storage thread.
-struct PatientListModel::Stream {
-    std::atomic_bool stopped { false };
-    std::atomic_int rowsRead { 0 };
-    // UI thread only: null once the model has gone or a newer read has started.
-    PatientListModel *model = nullptr;
-    int storedCount = -1;
-};
-
 struct PatientListModel::Batch {
+    // Rows written since they were handed out, applied before `entries`.
+    QList<qint64> removed;
+    QList<PatientEntry> inserted;
+    QList<qint64> insertedBefore;
     QList<PatientEntry> entries;
     bool last = false;
     bool failed = false;
     QString error;
     int rowsRead = 0;
+};
+
+// One read of the list, shared by the model and the storage thread.
+struct PatientListModel::Stream {
+    std::atomic_bool stopped { false };
+    std::atomic_bool resumed { false };
+    std::atomic_int rowsRead { 0 };
+    // UI thread only: null once the model has gone or a newer read has started.
+    PatientListModel *model = nullptr;
+    int storedCount = -1;
+    QDateTime now;
+    // Storage thread only, one piece at a time: where the read stands and the rows not yet handed on.
+    PatientListCursor cursor;
+    QList<ListedPatient> rows;
+    Batch batch;
+    int batchRows = firstBatchRows;
 };
 
 namespace {
@@ -609,67 +640,190 @@ void PatientListModel::refreshPatients()
     stopStream();
     auto stream = std::make_shared<Stream>();
     stream->model = this;
+    stream->now = QDateTime::currentDateTime();
     m_stream = stream;
     m_streamShown = false;
     setLoading(true);
-    const QDateTime now = QDateTime::currentDateTime();
-    DatabaseHelper::instance().runOnStorageThread([stream, now] {
-        Batch batch;
-        QList<PatientRow> rows;
-        int batchRows = firstBatchRows;
-        // The entries of a batch are made on a thread of their own while storage reads the next one;
-        // its single thread keeps the batches in order. Only one batch of decrypted records exists
-        // at a time or two.
-        const auto deliver = [&](bool last) {
-            batch.last = last;
-            batch.rowsRead = stream->rowsRead;
-            QtConcurrent::run(
-                &entryThread(), [stream, now, rows = std::move(rows), b = std::move(batch)]() mutable {
-                    if (stream->stopped)
-                        return;
-                    b.entries.reserve(rows.size());
-                    for (const PatientRow &row : std::as_const(rows))
-                        b.entries.append(makePatientEntry(row, now));
-                    toUiThread([stream, b = std::move(b)]() mutable {
-                        if (stream->model)
-                            stream->model->applyBatch(std::move(b));
-                    });
-                });
-            batch = Batch {};
-            rows = {};
-        };
-        const DbResult<int> read = DatabaseHelper::instance().streamPatientsSync(
-            [&](PatientRow &row) {
-                if (stream->stopped)
-                    return false;
-                rows.append(std::move(row));
-                const int read = ++stream->rowsRead;
-                {
-                    QMutexLocker lock(&observerMutex);
-                    if (rowReadObserver)
-                        rowReadObserver(read);
-                }
-                if (rows.size() >= batchRows) {
-                    deliver(false);
-                    batchRows = std::min(batchRows * 4, largestBatchRows);
-                }
-                return true;
-            },
-            firstBatchRows,
-            [&](int stored) {
-                toUiThread([stream, stored] {
+    DatabaseHelper::instance().runOnStorageThread([stream] { readPiece(stream); });
+}
+
+void PatientListModel::deliver(const std::shared_ptr<Stream> &stream, bool last, PatientListChanges *changes)
+{
+    // The entries of a batch are made on a thread of their own while storage reads the next piece;
+    // its single thread keeps the batches in order. Only a batch or two of decrypted records exist
+    // at a time.
+    Batch batch = std::exchange(stream->batch, Batch {});
+    batch.last = last;
+    batch.rowsRead = stream->rowsRead;
+    QList<ListedPatient> added;
+    if (changes) {
+        batch.removed = std::move(changes->removed);
+        batch.insertedBefore = std::move(changes->before);
+        added = std::move(changes->added);
+    }
+    QtConcurrent::run(&entryThread(),
+        [stream, rows = std::exchange(stream->rows, {}), added = std::move(added),
+            b = std::move(batch)]() mutable {
+            if (stream->stopped)
+                return;
+            b.entries.reserve(rows.size());
+            for (const ListedPatient &row : std::as_const(rows))
+                b.entries.append(makeListedEntry(row, stream->now));
+            for (const ListedPatient &row : std::as_const(added))
+                b.inserted.append(makeListedEntry(row, stream->now));
+            rows = {}; // freed here, off the storage thread
+            toUiThread([stream, b = std::move(b)]() mutable {
+                if (stream->model)
+                    stream->model->applyBatch(std::move(b));
+            });
+        });
+}
+
+void PatientListModel::readPiece(const std::shared_ptr<Stream> &stream)
+{
+    if (stream->stopped)
+        return;
+    // Each piece is short: a save or an open queued meanwhile runs before the next one.
+    constexpr std::chrono::milliseconds kPieceBudget { 8 };
+    const bool first = !stream->cursor.started;
+    const DbResult<int> read = DatabaseHelper::instance().readPatientListPieceSync(
+        stream->cursor, first ? firstBatchRows : largestBatchRows, kPieceBudget,
+        [&](PatientListChanges &changes) {
+            if (changes.moved()) {
+                // The changes name rows handed out: the ones still waiting for their batch go first.
+                if (!stream->rows.isEmpty())
+                    deliver(stream, false);
+                deliver(stream, false, &changes);
+            }
+            if (changes.stored >= 0) {
+                toUiThread([stream, stored = changes.stored] {
                     if (stream->model)
                         stream->model->applyStoredCount(stored);
                 });
-            });
-        if (stream->stopped)
-            return;
-        if (!read.ok()) {
-            batch.failed = true;
-            batch.error = read.error;
+            }
+        },
+        [&](ListedPatient &row) {
+            if (stream->stopped)
+                return false;
+            stream->rows.append(std::move(row));
+            const int read = ++stream->rowsRead;
+            {
+                QMutexLocker lock(&observerMutex);
+                if (rowReadObserver)
+                    rowReadObserver(read);
+            }
+            if (stream->rows.size() >= stream->batchRows) {
+                deliver(stream, false);
+                stream->batchRows = std::min(stream->batchRows * 4, largestBatchRows);
+            }
+            return true;
+        });
+    if (stream->stopped)
+        return;
+    if (!read.ok()) {
+        stream->batch.failed = true;
+        stream->batch.error = read.error;
+        deliver(stream, true);
+        return;
+    }
+    if (stream->cursor.finished) {
+        deliver(stream, true);
+        return;
+    }
+    if (first) {
+        // The rest waits until the first rows are on screen: both cores go to the first frame.
+        toUiThread([stream] {
+            if (stream->model)
+                stream->model->continueAfterFirstFrame();
+        });
+        return;
+    }
+    DatabaseHelper::instance().runOnStorageThread([stream] { readPiece(stream); });
+}
+
+void PatientListModel::continueAfterFirstFrame()
+{
+    const std::shared_ptr<Stream> stream = m_stream;
+    auto resume = [stream] {
+        if (!stream->stopped && !stream->resumed.exchange(true))
+            DatabaseHelper::instance().runOnStorageThread([stream] { readPiece(stream); });
+    };
+    QQuickWindow *window = nullptr;
+    for (QObject *o = parent(); o && !window; o = o->parent()) {
+        if (auto *item = qobject_cast<QQuickItem *>(o))
+            window = item->window();
+    }
+    if (!window || !window->isExposed()) {
+        resume();
+        return;
+    }
+    // The first frame that was synchronised after the rows arrived; a frame already on its way
+    // when they did does not count. A window that draws nothing does not hold the list up for long.
+    auto synced = std::make_shared<std::atomic_bool>(false);
+    auto connections = std::make_shared<std::vector<QMetaObject::Connection>>();
+    const auto done = [connections, resume] {
+        for (const QMetaObject::Connection &c : *connections)
+            QObject::disconnect(c);
+        resume();
+    };
+    connections->push_back(connect(
+        window, &QQuickWindow::beforeSynchronizing, this, [synced] { *synced = true; },
+        Qt::DirectConnection));
+    connections->push_back(connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [synced, done] {
+            if (*synced)
+                done();
+        },
+        Qt::QueuedConnection));
+    QTimer::singleShot(std::chrono::milliseconds(250), this, done);
+    window->update();
+}
+
+void PatientListModel::applyChanges(Batch &batch)
+{
+    const auto indexOf = [this](qint64 id) -> qsizetype {
+        for (qsizetype i = 0; i < m_all.size(); ++i) {
+            if (m_all[i].id == id)
+                return i;
         }
-        deliver(true);
-    });
+        return -1;
+    };
+    for (const qint64 id : std::as_const(batch.removed)) {
+        const qsizetype at = indexOf(id);
+        if (at < 0)
+            continue;
+        auto v = std::lower_bound(m_visible.begin(), m_visible.end(), int(at));
+        const bool shown = v != m_visible.end() && *v == at;
+        const int row = int(v - m_visible.begin());
+        if (shown) {
+            beginRemoveRows({}, row, row);
+            v = m_visible.erase(v);
+        }
+        for (auto it = v; it != m_visible.end(); ++it)
+            --*it;
+        m_all.removeAt(at);
+        if (shown)
+            endRemoveRows();
+    }
+    for (qsizetype i = 0; i < batch.inserted.size(); ++i) {
+        const qint64 before = batch.insertedBefore.value(i);
+        qsizetype at = before ? indexOf(before) : m_all.size();
+        if (at < 0)
+            at = m_all.size();
+        auto v = std::lower_bound(m_visible.begin(), m_visible.end(), int(at));
+        const bool show = matches(batch.inserted[i]);
+        const int row = int(v - m_visible.begin());
+        if (show)
+            beginInsertRows({}, row, row);
+        for (auto it = v; it != m_visible.end(); ++it)
+            ++*it;
+        m_all.insert(at, std::move(batch.inserted[i]));
+        if (show) {
+            m_visible.insert(m_visible.begin() + row, int(at));
+            endInsertRows();
+        }
+    }
 }
 
 bool PatientListModel::matches(const PatientEntry &entry) const
@@ -696,6 +850,8 @@ void PatientListModel::applyBatch(Batch batch)
         emit loadFailed(batch.error);
         return;
     }
+    if (!first && (!batch.removed.isEmpty() || !batch.inserted.isEmpty()))
+        applyChanges(batch);
     if (first) {
         m_rowsReadAtFirstDelivery = batch.rowsRead;
         m_streamShown = true;

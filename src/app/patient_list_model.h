@@ -33,6 +33,8 @@ struct PatientEntry {
 
 // `now` stands in for a created_at that is not ISO-8601.
 PatientEntry makePatientEntry(const PatientRow &row, const QDateTime &now);
+// The same of a row as the list reads it, its record still UTF-8.
+PatientEntry makeListedEntry(const ListedPatient &row, const QDateTime &now);
 QList<PatientEntry> makePatientEntries(const QList<PatientRow> &rows, const QDateTime &now);
 // The record an entry opens and prints: the stored JSON object, or the stand-in for an
 // unreadable one, always with the row's id under "id".
@@ -138,6 +140,15 @@ private:
     void setStreaming(bool streaming);
     void stopStream();
     void applyBatch(Batch batch);
+    // Rows written between two pieces: out of their old place, into their new one.
+    void applyChanges(Batch &batch);
+    // Reads the next piece of `stream` on the storage thread and queues the one after it.
+    static void readPiece(const std::shared_ptr<Stream> &stream);
+    // Hands the rows read so far (and `changes`, if any) to the entry thread, then to the model.
+    static void deliver(
+        const std::shared_ptr<Stream> &stream, bool last, PatientListChanges *changes = nullptr);
+    // Lets the read go on once the first rows have been drawn.
+    void continueAfterFirstFrame();
     void applyStoredCount(int stored);
     bool matches(const PatientEntry &entry) const;
     // Changes the shown rows to `visible` (ascending indexes into m_all).

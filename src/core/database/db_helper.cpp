@@ -5,8 +5,11 @@
 #include "core/database/sqlite_connection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -142,6 +145,30 @@ void readRow(SqliteStatement &stmt, PatientRow &row)
     row.createdAt = stmt.columnText(3);
 }
 
+// The record of a list row as UTF-8, decrypted as decryptColumn does.
+QByteArray decryptColumnBytes(SqliteStatement &stmt, int column, qint64 id)
+{
+    try {
+        return EncryptionHelper::decryptStoredBytes(stmt.columnBytes(column), recordBinding(id));
+    } catch (...) {
+        return QByteArrayLiteral("{}");
+    }
+}
+
+size_t stampHash(QByteArrayView createdAt)
+{
+    return qHash(createdAt);
+}
+
+// A single-value query; -1 on failure.
+qint64 queryInt(SqliteConnection &db, const char *sql)
+{
+    SqliteStatement stmt = db.prepare(sql);
+    if (!stmt.isValid() || stmt.step() != SQLITE_ROW)
+        return -1;
+    return stmt.columnInt64(0);
+}
+
 } // namespace
 
 QVariantMap PatientRow::toVariantMap() const
@@ -257,6 +284,7 @@ SqliteConnection *DatabaseHelper::database(QString *error)
     if (!error->isEmpty())
         return nullptr; // not cached: the next call tries again
     _db = std::move(db);
+    ++_epoch;
     return _db.get();
 }
 
@@ -423,6 +451,166 @@ DbResult<int> DatabaseHelper::streamPatientsSync(const std::function<bool(Patien
             return Result::failure(db->lastError());
         if (counted && visited < countAfter)
             counted(visited);
+        return Result::success(visited);
+    });
+}
+
+DbResult<int> DatabaseHelper::readPatientListPieceSync(PatientListCursor &cursor, int maxRows,
+    std::chrono::nanoseconds budget, const std::function<void(PatientListChanges &changes)> &changed,
+    const std::function<bool(ListedPatient &row)> &visit)
+{
+    using Result = DbResult<int>;
+    return guarded<Result>([&]() -> Result {
+        QElapsedTimer clock;
+        clock.start();
+        QMutexLocker lock(&_mutex);
+        QString error;
+        SqliteConnection *db = database(&error);
+        if (!db)
+            return Result::failure(error);
+        // One read transaction: the changes, the count and the rows of this piece see one snapshot.
+        if (db->exec("BEGIN") != SQLITE_OK)
+            return Result::failure(db->lastError());
+        const auto endRead = qScopeGuard([db] { db->exec("COMMIT"); });
+
+        SqliteStatement record = db->prepare("SELECT data_json FROM patients WHERE id = ?1");
+        if (!record.isValid())
+            return Result::failure(db->lastError());
+        // Damage in one record's pages fails that record alone (it lists as unreadable).
+        const auto readRecord = [&](ListedPatient &row) -> bool {
+            record.reset();
+            record.bind(1, row.id);
+            const int rc = record.step();
+            if (rc == SQLITE_ROW)
+                row.record = decryptColumnBytes(record, 0, row.id);
+            else if (isCorruptionCode(rc) || rc == SQLITE_DONE)
+                row.record.clear(); // not JSON: shown as unreadable
+            else
+                return false;
+            return true;
+        };
+
+        const qint64 dataVersion = queryInt(*db, "PRAGMA data_version");
+        const qint64 ownChanges = sqlite3_total_changes64(db->handle());
+        const bool same
+            = cursor.epoch == _epoch && cursor.ownChanges == ownChanges && cursor.dataVersion == dataVersion;
+        PatientListChanges changes;
+        if (cursor.started && !same) {
+            // Something was written since the last piece: the handed-out part of the list is read
+            // again by its keys alone (the index covers them) and compared with what was handed out.
+            SqliteStatement keys = db->prepare("SELECT id, created_at FROM patients "
+                                               "WHERE (created_at, id) >= (?1, ?2) "
+                                               "ORDER BY created_at DESC, id DESC");
+            if (!keys.isValid())
+                return Result::failure(db->lastError());
+            keys.bind(1, cursor.createdAt);
+            keys.bind(2, cursor.id);
+            std::vector<std::pair<qint64, size_t>> now;
+            now.reserve(cursor.listed.size() + 1);
+            int rc;
+            while ((rc = keys.step()) == SQLITE_ROW)
+                now.emplace_back(keys.columnInt64(0), stampHash(keys.columnBytes(1)));
+            if (rc != SQLITE_DONE)
+                return Result::failure(db->lastError());
+            QHash<qint64, size_t> before;
+            before.reserve(qsizetype(cursor.listed.size()));
+            for (const auto &[id, hash] : cursor.listed)
+                before.insert(id, hash);
+            QHash<qint64, size_t> after;
+            after.reserve(qsizetype(now.size()));
+            for (const auto &[id, hash] : now)
+                after.insert(id, hash);
+            const auto unchanged = [&](const std::pair<qint64, size_t> &key) {
+                const auto it = before.constFind(key.first);
+                return it != before.cend() && *it == key.second;
+            };
+            for (const auto &[id, hash] : cursor.listed) {
+                const auto it = after.constFind(id);
+                if (it == after.cend() || *it != hash)
+                    changes.removed << id;
+            }
+            SqliteStatement row = db->prepare("SELECT id, name, created_at FROM patients WHERE id = ?1");
+            if (!row.isValid())
+                return Result::failure(db->lastError());
+            qint64 next = 0; // the next unchanged row, walking from the oldest up
+            QList<std::pair<ListedPatient, qint64>> added;
+            for (auto it = now.rbegin(); it != now.rend(); ++it) {
+                if (unchanged(*it)) {
+                    next = it->first;
+                    continue;
+                }
+                row.reset();
+                row.bind(1, it->first);
+                if (row.step() != SQLITE_ROW)
+                    return Result::failure(db->lastError());
+                ListedPatient listed;
+                listed.id = it->first;
+                listed.name = readName(row, 1);
+                listed.createdAt = row.columnText(2);
+                if (!readRecord(listed))
+                    return Result::failure(db->lastError());
+                added.prepend({ std::move(listed), next });
+            }
+            for (auto &[listed, at] : added) {
+                changes.added << std::move(listed);
+                changes.before << at;
+            }
+            cursor.listed = std::move(now);
+        }
+        if (cursor.started && (cursor.stored < 0 || changes.moved())) {
+            const qint64 stored = queryInt(*db, "SELECT COUNT(*) FROM patients");
+            if (stored < 0)
+                return Result::failure(db->lastError());
+            cursor.stored = changes.stored = int(stored);
+        }
+        if (changed && (changes.moved() || changes.stored >= 0))
+            changed(changes);
+
+        SqliteStatement stmt = db->prepare(cursor.started
+                ? "SELECT id, name, created_at FROM patients WHERE (created_at, id) < (?1, ?2) "
+                  "ORDER BY created_at DESC, id DESC"
+                : "SELECT id, name, created_at FROM patients ORDER BY created_at DESC, id DESC");
+        if (!stmt.isValid())
+            return Result::failure(db->lastError());
+        if (cursor.started) {
+            stmt.bind(1, cursor.createdAt);
+            stmt.bind(2, cursor.id);
+        }
+        int visited = 0;
+        int rc = SQLITE_OK;
+        ListedPatient row;
+        while ((visited < maxRows && (visited == 0 || clock.nsecsElapsed() < budget.count()))
+            && (rc = stmt.step()) == SQLITE_ROW) {
+            row.id = stmt.columnInt64(0);
+            row.name = readName(stmt, 1);
+            const QByteArrayView stamp = stmt.columnBytes(2);
+            row.createdAt = QString::fromUtf8(stamp);
+            if (!readRecord(row))
+                return Result::failure(db->lastError());
+            cursor.started = true;
+            cursor.id = row.id;
+            cursor.createdAt = row.createdAt;
+            cursor.listed.emplace_back(row.id, stampHash(stamp));
+            ++visited;
+            if (!visit(row))
+                break;
+        }
+        if (rc == SQLITE_DONE) {
+            cursor.finished = true;
+            if (cursor.stored < 0) {
+                cursor.stored = int(cursor.listed.size());
+                if (changed) {
+                    PatientListChanges counted;
+                    counted.stored = cursor.stored;
+                    changed(counted);
+                }
+            }
+        } else if (rc != SQLITE_ROW && rc != SQLITE_OK) {
+            return Result::failure(db->lastError());
+        }
+        cursor.epoch = _epoch;
+        cursor.ownChanges = ownChanges;
+        cursor.dataVersion = dataVersion;
         return Result::success(visited);
     });
 }

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -29,6 +31,48 @@ struct PatientRow {
     // The map form with the column names as keys: id, name, data_json, created_at.
     QVariantMap toVariantMap() const;
     bool operator==(const PatientRow &) const = default;
+};
+
+// One row of the home list: the record stays UTF-8, as decrypted, for the list scans it without
+// converting 7 KB per row to UTF-16. It is the stored text when it does not decrypt, and empty when
+// its pages are damaged (both list as unreadable).
+struct ListedPatient {
+    qint64 id = 0;
+    QString name;
+    QByteArray record;
+    QString createdAt;
+};
+
+// Where a newest-first read in pieces stands. Each piece is a short read of its own, so a save or an
+// open queued on the storage thread runs between two pieces; the next piece resumes after the last
+// row handed out (keyset on created_at, id).
+struct PatientListCursor {
+    bool started = false;
+    bool finished = false;
+    QString createdAt;
+    qint64 id = 0;
+    // The rows handed out so far, in list order, with a hash of their created_at: a write between two
+    // pieces shows as a row that is new, gone or has another time stamp.
+    std::vector<std::pair<qint64, size_t>> listed;
+    // The rows the table holds, -1 until counted.
+    int stored = -1;
+    // What the database looked like after the last piece.
+    quint64 epoch = 0;
+    qint64 ownChanges = -1;
+    qint64 dataVersion = -1;
+};
+
+// What writes between two pieces did to the rows already handed out, so that the list can follow.
+struct PatientListChanges {
+    // Handed-out rows that are gone or have moved.
+    QList<qint64> removed;
+    // Rows to place among the handed-out ones, newest first; `before[i]` is the handed-out row that
+    // `added[i]` goes before, 0 for after the last one.
+    QList<ListedPatient> added;
+    QList<qint64> before;
+    // The table's rows now, -1 when not counted by this piece.
+    int stored = -1;
+    bool moved() const { return !removed.isEmpty() || !added.isEmpty(); }
 };
 
 enum class DbStatus {
@@ -116,6 +160,14 @@ public:
     // read walks (the same snapshot, so it agrees with what arrives); it is not called when stopped early.
     DbResult<int> streamPatientsSync(const std::function<bool(PatientRow &row)> &visit, int countAfter,
         const std::function<void(int stored)> &counted);
+    // The next piece of the newest-first list after `cursor`, in one short read: at most `maxRows` rows,
+    // and no more once `budget` has passed. Before its rows, `changed` gets what writes since the last
+    // piece did to the rows handed out, and the table's count (on the second piece, or after a change;
+    // the first piece stays as short as it can). `visit` may move from the row and returns false to
+    // stop. Returns the rows visited; `cursor.finished` tells the end.
+    DbResult<int> readPatientListPieceSync(PatientListCursor &cursor, int maxRows,
+        std::chrono::nanoseconds budget, const std::function<void(PatientListChanges &changes)> &changed,
+        const std::function<bool(ListedPatient &row)> &visit);
     // Runs `task` on the storage thread, behind the operations already queued.
     QFuture<void> runOnStorageThread(std::function<void()> task)
     {
@@ -166,6 +218,8 @@ private:
     QThreadPool _pool;
     QMutex _mutex;
     std::unique_ptr<SqliteConnection> _db;
+    // Counts the opens: a list cursor of an earlier connection does not trust its change counters.
+    quint64 _epoch = 0;
     std::chrono::milliseconds _busyTimeout { 5000 };
 };
 

@@ -430,6 +430,15 @@ QString EncryptionHelper::decryptStored(QByteArrayView storedUtf8, QByteArrayVie
     return QString::fromUtf8(storedUtf8.data(), storedUtf8.size());
 }
 
+QByteArray EncryptionHelper::decryptStoredBytes(QByteArrayView storedUtf8, QByteArrayView associatedData)
+{
+    QString error;
+    if (auto plain = decryptBytes(storedUtf8, associatedData, &error))
+        return std::move(*plain);
+    qCDebug(lcStorage).noquote() << kDecryptPrefix + error;
+    return storedUtf8.toByteArray();
+}
+
 QString EncryptionHelper::decryptData(const QString &text, QByteArrayView associatedData)
 {
     QString error;

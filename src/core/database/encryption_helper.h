@@ -24,6 +24,8 @@ public:
 
     // decryptData on the stored text's UTF-8 bytes, straight from the database column.
     static QString decryptStored(QByteArrayView storedUtf8, QByteArrayView associatedData = {});
+    // The same without the UTF-16 text: the decrypted bytes, or the stored ones when they do not open.
+    static QByteArray decryptStoredBytes(QByteArrayView storedUtf8, QByteArrayView associatedData = {});
 
     // The prefix of the authenticated form ("v2:").
     static QByteArrayView authenticatedPrefix();

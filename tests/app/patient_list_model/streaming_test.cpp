@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace korvena {
 namespace {
@@ -44,6 +47,24 @@ private:
     QSemaphore _released;
     std::atomic_bool _held { false };
     bool _open = false;
+};
+
+// Slows the storage thread on every row read, so that a read of a few hundred rows lasts a while,
+// and counts the rows read.
+class SlowRead {
+public:
+    explicit SlowRead(std::chrono::microseconds perRow)
+    {
+        PatientListModel::setRowReadObserverForTesting([this, perRow](int read) {
+            _read = read;
+            std::this_thread::sleep_for(perRow);
+        });
+    }
+    ~SlowRead() { PatientListModel::setRowReadObserverForTesting({}); }
+    int read() const { return _read; }
+
+private:
+    std::atomic_int _read { 0 };
 };
 
 class PatientListStreamingTest : public ::testing::Test {
@@ -172,6 +193,63 @@ TEST_F(PatientListStreamingTest, ARefreshWhileRowsStreamDropsTheEarlierRead)
     EXPECT_EQ(loaded.size(), 1);
     EXPECT_EQ(names(), stored);
     EXPECT_FALSE(model->streaming());
+}
+
+TEST_F(PatientListStreamingTest, SavesAndOpensRunWhileRowsStreamAndTheListFollowsThem)
+{
+    DatabaseHelper &db = DatabaseHelper::instance();
+    const QList<PatientRow> before = db.getAllPatientsSync().value;
+    ASSERT_EQ(before.size(), kRows);
+    SlowRead slow(std::chrono::milliseconds(2));
+    QSignalSpy loaded(model.get(), &PatientListModel::loaded);
+    startHeld();
+
+    std::atomic_int readAtSave { -1 };
+    std::atomic_int readAtOpen { -1 };
+    const QString json = QStringLiteral(R"({"age":"3 lata"})");
+    auto save = db.insertPatient(QStringLiteral("Zofia Nowa"), json).then([&](DbResult<qint64> r) {
+        readAtSave = slow.read();
+        return r;
+    });
+    const PatientRow &unread = before[kRows - 2];
+    auto open = db.getPatient(unread.id).then([&](DbResult<std::optional<PatientRow>> r) {
+        readAtOpen = slow.read();
+        return r;
+    });
+    // Rows shown already and rows still to come: written, moved to the top, deleted.
+    const PatientRow &oldest = before[kRows - 1];
+    const PatientRow &shown = before[3];
+    QList<QFuture<DbResult<int>>> writes {
+        db.updatePatient(oldest.id, oldest.name, json),
+        db.updatePatient(shown.id, shown.name, json),
+        db.deletePatient(before[5].id),
+        db.deletePatient(before[kRows - 3].id),
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return save.isFinished() && open.isFinished(); }, 10000));
+    // They waited for one short piece of the read, not for the whole of it.
+    EXPECT_LT(readAtSave, kRows / 2);
+    EXPECT_LT(readAtOpen, kRows / 2);
+    EXPECT_TRUE(model->streaming());
+    ASSERT_TRUE(save.result().ok());
+    ASSERT_TRUE(open.result().ok() && open.result().value);
+    EXPECT_EQ(open.result().value->name, unread.name);
+
+    ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(30000));
+    for (auto &write : writes)
+        EXPECT_EQ(write.result().value, 1);
+    // The list is the table as it is now: each row once, newest first, the written ones on top.
+    QList<qint64> expected;
+    for (const PatientRow &row : db.getAllPatientsSync().value)
+        expected << row.id;
+    QList<qint64> ids;
+    for (int i = 0; i < model->rowCount(); ++i)
+        ids << model->data(model->index(i), PatientListModel::IdRole).toLongLong();
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(model->count(), kRows - 1);
+    EXPECT_EQ(model->headingCount(), kRows - 1);
+    EXPECT_EQ(QSet<qint64>(ids.begin(), ids.begin() + 3),
+        (QSet<qint64> { save.result().value, oldest.id, shown.id }));
+    EXPECT_EQ(loaded.size(), 1);
 }
 
 } // namespace
