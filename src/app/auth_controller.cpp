@@ -68,6 +68,46 @@ void AuthController::recoverWithCode(const QString &code, const QString &newPass
     watch(this, service->recoverWithCode(code, newPassword));
 }
 
+void AuthController::recoverSignedOut(const QString &email, const QString &code, const QString &newPassword)
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service) {
+        emit failed(QStringLiteral("Wystąpił nieznany błąd: brak usługi logowania"));
+        return;
+    }
+    watch(this, service->recoverSignedOut(email, code, newPassword));
+}
+
+void AuthController::rewrapWithCode(const QString &code, const QString &password)
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service) {
+        emit failed(QStringLiteral("Wystąpił nieznany błąd: brak usługi logowania"));
+        return;
+    }
+    watch(this, service->rewrapWithCode(code, password));
+}
+
+void AuthController::changePassword(const QString &currentPassword, const QString &newPassword)
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service) {
+        emit failed(QStringLiteral("Wystąpił nieznany błąd: brak usługi logowania"));
+        return;
+    }
+    watch(this, service->changePassword(currentPassword, newPassword));
+}
+
+void AuthController::sendPasswordResetEmail(const QString &email)
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service) {
+        emit failed(QStringLiteral("Wystąpił nieznany błąd: brak usługi logowania"));
+        return;
+    }
+    watch(this, service->sendPasswordResetEmail(email));
+}
+
 void AuthController::loadAccounts()
 {
     korvena::AuthService *service = AuthState::service();

@@ -22,6 +22,12 @@ public:
     Q_INVOKABLE void unlock(const QString &password);
     // A forgotten password: the recovery code opens the records and sets `newPassword`.
     Q_INVOKABLE void recoverWithCode(const QString &code, const QString &newPassword);
+    // The same from the sign-in page, for the account of `email`.
+    Q_INVOKABLE void recoverSignedOut(const QString &email, const QString &code, const QString &newPassword);
+    // The password was changed elsewhere: the recovery code opens the records under `password` again.
+    Q_INVOKABLE void rewrapWithCode(const QString &code, const QString &password);
+    Q_INVOKABLE void changePassword(const QString &currentPassword, const QString &newPassword);
+    Q_INVOKABLE void sendPasswordResetEmail(const QString &email);
 
     // The accounts of this data folder: accountsLoaded gets a list of {uid, email, displayName, hasAccess}.
     Q_INVOKABLE void loadAccounts();

@@ -89,6 +89,16 @@ bool AuthState::usesKeySlots() const
     return korvena::EncryptionHelper::usesKeySlots();
 }
 
+bool AuthState::needsRecoveryCode() const
+{
+    return g_service && m_status == Locked && g_service->needsRecoveryCode();
+}
+
+bool AuthState::resetsPasswordByEmail() const
+{
+    return g_service && g_service->resetsPasswordByEmail();
+}
+
 void AuthState::lock()
 {
     if (g_service)

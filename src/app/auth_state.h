@@ -19,6 +19,10 @@ class AuthState : public QObject {
     Q_PROPERTY(QString recoveryCode READ recoveryCode NOTIFY changed)
     // The records open with the therapists' passwords (no record key configured).
     Q_PROPERTY(bool usesKeySlots READ usesKeySlots NOTIFY changed)
+    // Locked because the password was changed elsewhere: the unlock page asks for the recovery code.
+    Q_PROPERTY(bool needsRecoveryCode READ needsRecoveryCode NOTIFY changed)
+    // A forgotten password is reset by the sign-in service's e-mail, not with the recovery code here.
+    Q_PROPERTY(bool resetsPasswordByEmail READ resetsPasswordByEmail NOTIFY changed)
 
 public:
     // Locked: signed in, records shut until the password is typed; AwaitingAccess: signed in, no grant yet.
@@ -37,6 +41,8 @@ public:
     QString uid() const { return m_user.uid; }
     QString recoveryCode() const;
     bool usesKeySlots() const;
+    bool needsRecoveryCode() const;
+    bool resetsPasswordByEmail() const;
 
     Q_INVOKABLE void signOut();
     // The idle lock: the records leave memory, the therapist stays signed in.

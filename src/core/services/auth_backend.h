@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/password_key.h"
+
 #include <QString>
 
 #include <optional>
@@ -52,6 +54,50 @@ public:
         Q_UNUSED(newPassword);
         throw AuthException(QStringLiteral("operation-not-allowed"),
             QStringLiteral("Password changes are not supported by this sign-in service."));
+    }
+
+    // A backend that checks passwords by deriving a key from them hands that key out in `key`, so the
+    // account's key slot opens without a second derivation. Others leave it empty.
+    virtual AuthUser signInWithKey(const QString &email, const QString &password, PasswordKey *key)
+    {
+        if (key)
+            key->wipe();
+        return signIn(email, password);
+    }
+    virtual AuthUser createUserWithKey(const QString &email, const QString &password, PasswordKey *key)
+    {
+        if (key)
+            key->wipe();
+        return createUser(email, password);
+    }
+    // The key a later updatePreparedPassword stores for `newPassword`; empty where the platform keeps
+    // the password. Refuses a password the platform would refuse, before anything is written.
+    virtual PasswordKey preparePassword(const QString &newPassword)
+    {
+        Q_UNUSED(newPassword);
+        return {};
+    }
+    virtual void updatePreparedPassword(
+        const AuthUser &user, const QString &newPassword, const PasswordKey &prepared)
+    {
+        Q_UNUSED(prepared);
+        updatePassword(user, newPassword);
+    }
+
+    // Signed out, a forgotten password: the account of `email` on this computer, for the recovery
+    // code to set its password anew. Platforms that reset passwords by e-mail have none to give.
+    virtual std::optional<AuthUser> accountForRecovery(const QString &email)
+    {
+        Q_UNUSED(email);
+        return std::nullopt;
+    }
+    // The platform's own reset: a link by e-mail to set a new password there.
+    virtual bool resetsPasswordByEmail() const { return false; }
+    virtual void sendPasswordResetEmail(const QString &email)
+    {
+        Q_UNUSED(email);
+        throw AuthException(QStringLiteral("operation-not-allowed"),
+            QStringLiteral("Password reset e-mails are not supported by this sign-in service."));
     }
 };
 

@@ -88,7 +88,8 @@ QString AuthService::initialize()
     return {};
 }
 
-void AuthService::openRecords(KeyVault &vault, Opened &result, const QString &password)
+void AuthService::openRecords(
+    KeyVault &vault, Opened &result, const QString &password, const PasswordKey *given, bool confirmed)
 {
     result.signedIn = true;
     if (!EncryptionHelper::usesKeySlots()) {
@@ -96,11 +97,16 @@ void AuthService::openRecords(KeyVault &vault, Opened &result, const QString &pa
         return;
     }
     try {
-        const KeyVault::Opening opening = vault.open(result.out.user, password);
+        const KeyVault::Opening opening = vault.open(result.out.user, password, given, confirmed);
         result.access = opening.access == KeyVault::Access::Open ? RecordAccess::Open : RecordAccess::Waiting;
         result.recoveryCode = opening.recoveryCode;
+    } catch (const AuthException &e) {
+        // Signed in, but the records stay shut: the unlock page asks again (or for the recovery code).
+        result.access = RecordAccess::Locked;
+        result.out.ok = false;
+        result.out.message = handleAuthException(std::current_exception());
+        result.needsRecoveryCode = e.code() == QLatin1String("key-slot-mismatch");
     } catch (...) {
-        // Signed in, but the records stay shut: the unlock page asks again.
         result.access = RecordAccess::Locked;
         result.out.ok = false;
         result.out.message = handleAuthException(std::current_exception());
@@ -113,7 +119,7 @@ QFuture<AuthOutcome> AuthService::finish(QFuture<Opened> opened)
         if (r.signedIn) {
             if (!r.recoveryCode.isEmpty())
                 m_recoveryCode = r.recoveryCode;
-            publish(r.out.user, r.access);
+            publish(r.out.user, r.access, r.needsRecoveryCode);
         }
         return r.out;
     });
@@ -125,14 +131,15 @@ QFuture<AuthOutcome> AuthService::signInWithEmailPassword(const QString &email, 
     auto vault = m_vault;
     return finish(QtConcurrent::run(&m_pool, [backend, vault, email, password] {
         Opened r;
+        PasswordKey key;
         try {
-            r.out.user = backend->signIn(email, password);
+            r.out.user = backend->signInWithKey(email, password, &key);
             r.out.ok = true;
         } catch (...) {
             r.out.message = handleAuthException(std::current_exception());
             return r;
         }
-        openRecords(*vault, r, password);
+        openRecords(*vault, r, password, &key);
         return r;
     }));
 }
@@ -144,8 +151,9 @@ QFuture<AuthOutcome> AuthService::registerWithEmailPassword(
     auto vault = m_vault;
     return finish(QtConcurrent::run(&m_pool, [backend, vault, email, password, fullName] {
         Opened r;
+        PasswordKey key;
         try {
-            r.out.user = backend->createUser(email, password);
+            r.out.user = backend->createUserWithKey(email, password, &key);
             r.signedIn = true;
             r.out.user = backend->updateDisplayName(r.out.user, fullName);
             r.out.ok = true;
@@ -160,7 +168,7 @@ QFuture<AuthOutcome> AuthService::registerWithEmailPassword(
             r.access = EncryptionHelper::usesKeySlots() ? RecordAccess::Locked : RecordAccess::Open;
             return r;
         }
-        openRecords(*vault, r, password);
+        openRecords(*vault, r, password, &key);
         return r;
     }));
 }
@@ -178,21 +186,40 @@ QFuture<AuthOutcome> AuthService::unlock(const QString &password)
             return r;
         }
         r.out.user = *user;
+        PasswordKey key;
+        // The platform checks the password where the slot cannot.
+        const auto signInAgain = [&] {
+            const AuthUser fresh = backend->signInWithKey(user->email, password, &key);
+            if (fresh.uid != user->uid)
+                throw AuthException(QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
+            r.out.user = fresh;
+        };
+        // A known account's own slot checks the password (also offline); otherwise the platform does,
+        // before anything is wrapped under it.
+        const bool bySlot = EncryptionHelper::usesKeySlots() && vault->knows(user->uid);
         try {
-            // A known account's own slot checks the password (also offline); otherwise the platform does,
-            // before anything is wrapped under it.
-            if (!EncryptionHelper::usesKeySlots() || !vault->knows(user->uid)) {
-                const AuthUser fresh = backend->signIn(user->email, password);
-                if (fresh.uid != user->uid)
-                    throw AuthException(QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
-                r.out.user = fresh;
-            }
+            if (!bySlot)
+                signInAgain();
             r.out.ok = true;
         } catch (...) {
             r.out.message = handleAuthException(std::current_exception());
             return r;
         }
-        openRecords(*vault, r, password);
+        openRecords(*vault, r, password, &key, !bySlot);
+        if (bySlot && r.access == RecordAccess::Locked) {
+            // The slot refused it: a password changed elsewhere still signs in at the platform.
+            Opened confirmed;
+            confirmed.out.user = *user;
+            try {
+                signInAgain();
+                confirmed.out.user = r.out.user;
+                confirmed.out.ok = true;
+            } catch (...) {
+                return r;
+            }
+            openRecords(*vault, confirmed, password, &key, true);
+            return confirmed;
+        }
         return r;
     }));
 }
@@ -220,8 +247,10 @@ QFuture<AuthOutcome> AuthService::recoverWithCode(const QString &code, const QSt
                     QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
             r.out.user = *user;
             // The platform's password changes only once the code has proved itself.
+            const PasswordKey prepared = backend->preparePassword(newPassword);
             r.recoveryCode = vault->recover(
-                *user, code, newPassword, [&] { backend->updatePassword(*user, newPassword); });
+                *user, code, newPassword,
+                [&] { backend->updatePreparedPassword(*user, newPassword, prepared); }, &prepared);
             r.out.ok = true;
             r.signedIn = true;
             r.access = RecordAccess::Open;
@@ -230,6 +259,128 @@ QFuture<AuthOutcome> AuthService::recoverWithCode(const QString &code, const QSt
         }
         return r;
     }));
+}
+
+QFuture<AuthOutcome> AuthService::recoverSignedOut(
+    const QString &email, const QString &code, const QString &newPassword)
+{
+    auto backend = m_backend;
+    auto vault = m_vault;
+    return finish(QtConcurrent::run(&m_pool, [backend, vault, email, code, newPassword] {
+        Opened r;
+        try {
+            const std::optional<AuthUser> user = backend->accountForRecovery(email);
+            if (!user)
+                throw AuthException(QStringLiteral("user-not-found"),
+                    QStringLiteral("There is no user record corresponding to this identifier."));
+            const PasswordKey prepared = backend->preparePassword(newPassword);
+            r.recoveryCode = vault->recover(
+                *user, code, newPassword,
+                [&] { backend->updatePreparedPassword(*user, newPassword, prepared); }, &prepared);
+        } catch (...) {
+            r.out.message = handleAuthException(std::current_exception());
+            return r;
+        }
+        try {
+            // The new password signs in now, as it will from here on.
+            r.out.user = backend->signIn(email, newPassword);
+            r.out.ok = true;
+            r.signedIn = true;
+            r.access = RecordAccess::Open;
+        } catch (...) {
+            vault->forget();
+            r.recoveryCode.clear();
+            r.out.message = handleAuthException(std::current_exception());
+        }
+        return r;
+    }));
+}
+
+QFuture<AuthOutcome> AuthService::rewrapWithCode(const QString &code, const QString &password)
+{
+    auto backend = m_backend;
+    auto vault = m_vault;
+    const std::optional<AuthUser> user = m_user;
+    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, code, password] {
+        Opened r;
+        try {
+            if (!user)
+                throw AuthException(
+                    QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
+            r.out.user = *user;
+            PasswordKey key;
+            // Wrapped only under a password the platform takes, once the code has proved itself.
+            r.recoveryCode = vault->recover(
+                *user, code, password,
+                [&] {
+                    const AuthUser fresh = backend->signInWithKey(user->email, password, &key);
+                    if (fresh.uid != user->uid)
+                        throw AuthException(
+                            QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
+                    r.out.user = fresh;
+                },
+                &key);
+            r.out.ok = true;
+            r.signedIn = true;
+            r.access = RecordAccess::Open;
+        } catch (...) {
+            r.out.message = handleAuthException(std::current_exception());
+        }
+        return r;
+    }));
+}
+
+QFuture<AuthOutcome> AuthService::changePassword(const QString &currentPassword, const QString &newPassword)
+{
+    auto backend = m_backend;
+    auto vault = m_vault;
+    const std::optional<AuthUser> user = m_user;
+    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, currentPassword, newPassword] {
+        Opened r;
+        try {
+            if (!user)
+                throw AuthException(
+                    QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
+            r.out.user = *user;
+            // The platform checks the current password first (and gives a fresh sign-in for the change).
+            PasswordKey current;
+            const AuthUser fresh = backend->signInWithKey(user->email, currentPassword, &current);
+            if (fresh.uid != user->uid)
+                throw AuthException(QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
+            const PasswordKey prepared = backend->preparePassword(newPassword);
+            const auto platformChange
+                = [&] { backend->updatePreparedPassword(fresh, newPassword, prepared); };
+            if (EncryptionHelper::usesKeySlots())
+                vault->changePassword(
+                    fresh, currentPassword, &current, newPassword, &prepared, platformChange);
+            else
+                platformChange();
+            r.out.ok = true;
+        } catch (...) {
+            r.out.message = handleAuthException(std::current_exception());
+        }
+        return r;
+    }));
+}
+
+bool AuthService::resetsPasswordByEmail() const
+{
+    return m_backend->resetsPasswordByEmail();
+}
+
+QFuture<AuthOutcome> AuthService::sendPasswordResetEmail(const QString &email)
+{
+    auto backend = m_backend;
+    return QtConcurrent::run(&m_pool, [backend, email] {
+        AuthOutcome out;
+        try {
+            backend->sendPasswordResetEmail(email);
+            out.ok = true;
+        } catch (...) {
+            out.message = handleAuthException(std::current_exception());
+        }
+        return out;
+    });
 }
 
 QFuture<QList<AccountAccess>> AuthService::accounts()
@@ -279,7 +430,7 @@ void AuthService::acknowledgeRecoveryCode()
     if (m_recoveryCode.isEmpty())
         return;
     m_recoveryCode.clear();
-    publish(m_user, m_access);
+    publish(m_user, m_access, m_needsRecoveryCode);
 }
 
 void AuthService::signOut()
@@ -319,6 +470,10 @@ QString AuthService::handleAuthException(std::exception_ptr error)
             return QStringLiteral("Hasło jest zbyt słabe (minimum 6 znaków).");
         if (code == QLatin1String("invalid-recovery-code"))
             return QStringLiteral("Kod odzyskiwania jest nieprawidłowy.");
+        if (code == QLatin1String("key-slot-mismatch"))
+            return QStringLiteral(
+                "Hasło zostało zmienione poza tym komputerem i nie otwiera jeszcze diagnoz. "
+                "Wpisz kod odzyskiwania.");
         return QStringLiteral("Wystąpił błąd autoryzacji: ") + e.message();
     } catch (const std::exception &e) {
         return QStringLiteral("Wystąpił nieznany błąd: ") + QString::fromUtf8(e.what());
@@ -327,11 +482,12 @@ QString AuthService::handleAuthException(std::exception_ptr error)
     }
 }
 
-void AuthService::publish(std::optional<AuthUser> user, RecordAccess access)
+void AuthService::publish(std::optional<AuthUser> user, RecordAccess access, bool needsRecoveryCode)
 {
     m_hasState = true;
     m_user = std::move(user);
     m_access = m_user ? access : RecordAccess::Open;
+    m_needsRecoveryCode = m_user && access == RecordAccess::Locked && needsRecoveryCode;
     emit authStateChanged(m_user.has_value(), m_user.value_or(AuthUser {}));
 }
 

@@ -60,6 +60,17 @@ public:
     void lock();
     // A forgotten password: the recovery code opens the records, sets `newPassword` and replaces the code.
     QFuture<AuthOutcome> recoverWithCode(const QString &code, const QString &newPassword);
+    // The same while signed out, for the account of `email` on this computer; it is signed in after.
+    QFuture<AuthOutcome> recoverSignedOut(
+        const QString &email, const QString &code, const QString &newPassword);
+    // The platform's password no longer opens the slot (changed elsewhere): the recovery code opens the
+    // records and the slot is wrapped again under `password`, which the platform must accept.
+    QFuture<AuthOutcome> rewrapWithCode(const QString &code, const QString &password);
+    // The signed-in therapist's password, at the platform and in the key slot together.
+    QFuture<AuthOutcome> changePassword(const QString &currentPassword, const QString &newPassword);
+    // Platforms that reset a forgotten password by e-mail (then the slot asks for the recovery code).
+    bool resetsPasswordByEmail() const;
+    QFuture<AuthOutcome> sendPasswordResetEmail(const QString &email);
 
     QFuture<QList<AccountAccess>> accounts();
     // Empty on success, else the message for the message bar.
@@ -71,6 +82,8 @@ public:
     bool hasState() const { return m_hasState; }
     std::optional<AuthUser> currentUser() const { return m_user; }
     RecordAccess recordAccess() const { return m_access; }
+    // Locked because the platform's password does not open the slot: the recovery code is asked for.
+    bool needsRecoveryCode() const { return m_needsRecoveryCode; }
     // Shown once after the sign-in that made it, until the therapist confirms it is written down.
     QString pendingRecoveryCode() const { return m_recoveryCode; }
     void acknowledgeRecoveryCode();
@@ -87,11 +100,15 @@ private:
         bool signedIn = false;
         RecordAccess access = RecordAccess::Locked;
         QString recoveryCode;
+        bool needsRecoveryCode = false;
     };
-    // On the worker: the records for a user the platform has just accepted.
-    static void openRecords(KeyVault &vault, Opened &result, const QString &password);
+    // On the worker: the records for a user; `confirmed` when the platform has just accepted the
+    // password, `given` its own derivation of it.
+    static void openRecords(KeyVault &vault, Opened &result, const QString &password,
+        const PasswordKey *given = nullptr, bool confirmed = true);
     QFuture<AuthOutcome> finish(QFuture<Opened> opened);
-    void publish(std::optional<AuthUser> user, RecordAccess access = RecordAccess::Open);
+    void publish(std::optional<AuthUser> user, RecordAccess access = RecordAccess::Open,
+        bool needsRecoveryCode = false);
 
     std::shared_ptr<AuthBackend> m_backend;
     std::shared_ptr<KeyVault> m_vault;
@@ -99,6 +116,7 @@ private:
     bool m_hasState = false;
     std::optional<AuthUser> m_user;
     RecordAccess m_access = RecordAccess::Open;
+    bool m_needsRecoveryCode = false;
     QString m_recoveryCode;
 };
 

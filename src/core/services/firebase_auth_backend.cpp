@@ -524,4 +524,12 @@ void FirebaseAuthBackend::updatePassword(const AuthUser &user, const QString &ne
     d->persist();
 }
 
+void FirebaseAuthBackend::sendPasswordResetEmail(const QString &email)
+{
+    std::lock_guard lock(d->mutex);
+    d->postJson(d->identityToolkit("sendOobCode"),
+        { { QStringLiteral("requestType"), QStringLiteral("PASSWORD_RESET") },
+            { QStringLiteral("email"), email } });
+}
+
 } // namespace korvena

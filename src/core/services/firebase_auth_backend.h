@@ -44,6 +44,9 @@ public:
     AuthUser updateDisplayName(const AuthUser &user, const QString &displayName) override;
     void signOut() override;
     void updatePassword(const AuthUser &user, const QString &newPassword) override;
+    bool resetsPasswordByEmail() const override { return true; }
+    // The service's reset e-mail (sendOobCode PASSWORD_RESET); the new password is set at Firebase.
+    void sendPasswordResetEmail(const QString &email) override;
 
     static QString sessionFileName() { return QStringLiteral("firebase-session"); }
     // Start-up message when the web API key is not configured.

@@ -182,6 +182,20 @@ QString accountSlot(const QString &uid)
     return QStringLiteral("account:") + uid;
 }
 
+// A password change's new wraps, kept beside the account's slot until the platform has taken the new
+// password; its wraps are bound to the account's slot, so it becomes that slot as it is.
+QString pendingSlot(const QString &uid)
+{
+    return QStringLiteral("pending:account:") + uid;
+}
+const QString kPendingKind = QStringLiteral("pending");
+
+[[noreturn]] void slotMismatch()
+{
+    throw AuthException(QStringLiteral("key-slot-mismatch"),
+        QStringLiteral("The password signs in but does not open this account's key slot."));
+}
+
 struct SlotRow {
     QString slot;
     QString kind;
@@ -266,6 +280,14 @@ void inTransaction(SqliteConnection &db, const std::function<void()> &fn)
     check(db, tx.commit() == SQLITE_OK);
 }
 
+void deleteSlot(SqliteConnection &db, const QString &slot)
+{
+    SqliteStatement stmt = db.prepare("DELETE FROM key_slots WHERE slot = ?1");
+    check(db, stmt.isValid());
+    stmt.bind(1, slot);
+    check(db, stmt.step() == SQLITE_DONE);
+}
+
 QByteArray randomSalt()
 {
     QByteArray salt(qsizetype(crypto_pwhash_SALTBYTES), Qt::Uninitialized);
@@ -273,9 +295,39 @@ QByteArray randomSalt()
     return salt;
 }
 
+// The key that opens `row` for `password`: the sign-in's own derivation when it was made with the
+// row's salt and cost, else a derivation of its own.
+Secret keyFor(const SlotRow &row, const QString &password, const PasswordKey *given)
+{
+    if (given && given->derivedWith(row.salt, row.cost.opsLimit, row.cost.memLimit))
+        return Secret(QByteArray(given->key()));
+    return derive(password, row.salt, row.cost);
+}
+
+// A wrap under a key the sign-in service derived: its salt and cost become the slot's, never a cost
+// below the vault's.
+bool adoptable(const PasswordKey *given, const KeyVault::Cost &cost)
+{
+    return given && given->costsAtLeast(cost.opsLimit, cost.memLimit);
+}
+
+// Takes the salt, cost and key for a row to be wrapped under `password`.
+Secret newPasswordKey(
+    SlotRow &row, const QString &password, const KeyVault::Cost &cost, const PasswordKey *given)
+{
+    if (adoptable(given, cost)) {
+        row.salt = given->salt();
+        row.cost = { given->opsLimit(), given->memLimit() };
+        return Secret(QByteArray(given->key()));
+    }
+    row.salt = randomSalt();
+    row.cost = cost;
+    return derive(password, row.salt, cost);
+}
+
 // An account row with a fresh key pair under `password`, and the data key too when given.
-SlotRow newAccountRow(
-    const AuthUser &user, const QString &password, const KeyVault::Cost &cost, const Secret *dataKey)
+SlotRow newAccountRow(const AuthUser &user, const QString &password, const KeyVault::Cost &cost,
+    const Secret *dataKey, const PasswordKey *given = nullptr)
 {
     SlotRow row;
     row.slot = accountSlot(user.uid);
@@ -283,9 +335,7 @@ SlotRow newAccountRow(
     row.account = user.uid;
     row.email = user.email;
     row.displayName = user.displayName;
-    row.salt = randomSalt();
-    row.cost = cost;
-    const Secret passwordKey = derive(password, row.salt, cost);
+    const Secret passwordKey = newPasswordKey(row, password, cost, given);
     QByteArray publicKey(qsizetype(crypto_box_PUBLICKEYBYTES), Qt::Uninitialized);
     QByteArray secretKey(qsizetype(crypto_box_SECRETKEYBYTES), Qt::Uninitialized);
     crypto_box_keypair(reinterpret_cast<unsigned char *>(publicKey.data()),
@@ -377,20 +427,23 @@ bool KeyVault::knows(const QString &uid)
     return found;
 }
 
-KeyVault::Opening KeyVault::open(const AuthUser &user, const QString &password)
+KeyVault::Opening KeyVault::open(
+    const AuthUser &user, const QString &password, const PasswordKey *given, bool confirmed)
 {
     ensureSodium();
     std::optional<SlotRow> row;
+    std::optional<SlotRow> pending;
     bool hasRecovery = false;
     onDatabase([&](SqliteConnection &db) {
         row = readSlot(db, accountSlot(user.uid));
+        pending = readSlot(db, pendingSlot(user.uid));
         hasRecovery = readSlot(db, kRecoverySlot).has_value();
     });
 
     if (!row) {
         if (hasRecovery) {
             // Someone owns this folder: a new account waits for a colleague's grant.
-            const SlotRow fresh = newAccountRow(user, password, d->cost, nullptr);
+            const SlotRow fresh = newAccountRow(user, password, d->cost, nullptr, given);
             onDatabase([&](SqliteConnection &db) {
                 inTransaction(db, [&] {
                     if (!readSlot(db, accountSlot(user.uid)))
@@ -399,13 +452,80 @@ KeyVault::Opening KeyVault::open(const AuthUser &user, const QString &password)
             });
             return { Access::Waiting, {} };
         }
-        return enrolOwner(user, password);
+        return enrolOwner(user, password, given);
     }
 
-    const Secret passwordKey = derive(password, row->salt, row->cost);
-    const auto secret = unwrap(passwordKey, row->wrappedSecret, binding("secret", row->slot));
-    if (!secret)
+    Secret passwordKey = keyFor(*row, password, given);
+    auto secret = unwrap(passwordKey, row->wrappedSecret, binding("secret", row->slot));
+    if (pending) {
+        if (!secret) {
+            // A password change whose last step did not land: the new password opens the pending wraps.
+            Secret pendingKey = keyFor(*pending, password, given);
+            if (auto pendingSecret
+                = unwrap(pendingKey, pending->wrappedSecret, binding("secret", row->slot))) {
+                SlotRow promoted = *pending;
+                promoted.slot = row->slot;
+                promoted.kind = row->kind;
+                row = promoted;
+                passwordKey = std::move(pendingKey);
+                secret = std::move(pendingSecret);
+            }
+        }
+        // Once the platform has said which password is the account's, the other wraps go.
+        if (secret && confirmed) {
+            try {
+                onDatabase([&](SqliteConnection &db) {
+                    inTransaction(db, [&] {
+                        writeSlot(db, *row);
+                        deleteSlot(db, pendingSlot(user.uid));
+                    });
+                });
+            } catch (const std::exception &e) {
+                qCWarning(lcStorage).noquote()
+                    << "Nie można uporządkować klucza konta" << user.email << e.what();
+            }
+        }
+    }
+    if (!secret) {
+        if (confirmed)
+            slotMismatch();
         wrongPassword();
+    }
+
+    // Wrapped anew under the sign-in's own derivation: from the next sign-in on, one derivation opens it.
+    if (confirmed && adoptable(given, d->cost)
+        && !given->derivedWith(row->salt, row->cost.opsLimit, row->cost.memLimit)) {
+        SlotRow upgraded = *row;
+        Secret adopted = newPasswordKey(upgraded, password, d->cost, given);
+        upgraded.wrappedSecret = wrap(adopted, secret->bytes(), binding("secret", row->slot));
+        std::optional<Secret> dataKey;
+        if (!row->wrappedKey.isEmpty())
+            dataKey = unwrap(passwordKey, row->wrappedKey, binding("data", row->slot));
+        if (row->wrappedKey.isEmpty() || dataKey) {
+            if (dataKey)
+                upgraded.wrappedKey = wrap(adopted, dataKey->bytes(), binding("data", row->slot));
+            try {
+                bool written = false;
+                onDatabase([&](SqliteConnection &db) {
+                    inTransaction(db, [&] {
+                        // Only over the row this read: a grant taken meanwhile is not lost.
+                        const auto now = readSlot(db, row->slot);
+                        written = now && now->wrappedSecret == row->wrappedSecret
+                            && now->wrappedKey == row->wrappedKey && now->sealedKey == row->sealedKey;
+                        if (written)
+                            writeSlot(db, upgraded);
+                    });
+                });
+                if (written) {
+                    row = upgraded;
+                    passwordKey = std::move(adopted);
+                }
+            } catch (const std::exception &e) {
+                qCWarning(lcStorage).noquote() << "Nie można odnowić klucza konta" << user.email << e.what();
+            }
+        }
+    }
+
     if (!row->wrappedKey.isEmpty()) {
         auto key = unwrap(passwordKey, row->wrappedKey, binding("data", row->slot));
         if (!key)
@@ -451,7 +571,8 @@ KeyVault::Opening KeyVault::open(const AuthUser &user, const QString &password)
     return { Access::Open, {} };
 }
 
-KeyVault::Opening KeyVault::enrolOwner(const AuthUser &user, const QString &password)
+KeyVault::Opening KeyVault::enrolOwner(
+    const AuthUser &user, const QString &password, const PasswordKey *given)
 {
     // An earlier version's key file: its key becomes the data key, so every stored row stays readable.
     QString legacyError;
@@ -460,7 +581,7 @@ KeyVault::Opening KeyVault::enrolOwner(const AuthUser &user, const QString &pass
         fail(QStringLiteral("the key file cannot be read: %1").arg(legacyError));
     Secret dataKey = legacy ? Secret(std::move(*legacy)) : randomSecret(kKeyBytes);
     const QString code = newRecoveryCode();
-    const SlotRow owner = newAccountRow(user, password, d->cost, &dataKey);
+    const SlotRow owner = newAccountRow(user, password, d->cost, &dataKey, given);
     const SlotRow recovery = newRecoveryRow(code, d->cost, dataKey);
 
     bool raced = false;
@@ -495,7 +616,7 @@ KeyVault::Opening KeyVault::enrolOwner(const AuthUser &user, const QString &pass
     }
     if (raced) {
         EncryptionHelper::dropRecordKey();
-        return open(user, password);
+        return open(user, password, given, true);
     }
     d->install(std::move(dataKey));
     removeProvenLegacyKey();
@@ -543,7 +664,7 @@ void KeyVault::removeProvenLegacyKey()
 }
 
 QString KeyVault::recover(const AuthUser &user, const QString &code, const QString &newPassword,
-    const std::function<void()> &beforeWrite)
+    const std::function<void()> &beforeWrite, const PasswordKey *given)
 {
     ensureSodium();
     std::optional<SlotRow> recovery;
@@ -561,26 +682,32 @@ QString KeyVault::recover(const AuthUser &user, const QString &code, const QStri
     if (beforeWrite)
         beforeWrite();
     const QString freshCode = newRecoveryCode();
-    const SlotRow account = newAccountRow(user, newPassword, d->cost, &*key);
+    const SlotRow account = newAccountRow(user, newPassword, d->cost, &*key, given);
     const SlotRow freshRecovery = newRecoveryRow(freshCode, d->cost, *key);
     onDatabase([&](SqliteConnection &db) {
         inTransaction(db, [&] {
             writeSlot(db, account);
             writeSlot(db, freshRecovery);
+            deleteSlot(db, pendingSlot(user.uid));
         });
     });
     d->install(std::move(*key));
     return freshCode;
 }
 
-void KeyVault::changePassword(const AuthUser &user, const QString &oldPassword, const QString &newPassword)
+void KeyVault::changePassword(const AuthUser &user, const QString &oldPassword, const PasswordKey *oldGiven,
+    const QString &newPassword, const PasswordKey *newGiven, const std::function<void()> &platformChange)
 {
     ensureSodium();
     std::optional<SlotRow> row;
     onDatabase([&](SqliteConnection &db) { row = readSlot(db, accountSlot(user.uid)); });
-    if (!row)
-        return; // nothing wrapped for this account yet: its first sign-in enrols it
-    const Secret oldKey = derive(oldPassword, row->salt, row->cost);
+    if (!row) {
+        // Nothing wrapped for this account yet: its first sign-in enrols it.
+        if (platformChange)
+            platformChange();
+        return;
+    }
+    const Secret oldKey = keyFor(*row, oldPassword, oldGiven);
     const auto secret = unwrap(oldKey, row->wrappedSecret, binding("secret", row->slot));
     if (!secret)
         wrongPassword();
@@ -591,13 +718,40 @@ void KeyVault::changePassword(const AuthUser &user, const QString &oldPassword, 
             fail(QStringLiteral("the account's key slot is damaged"));
     }
     SlotRow updated = *row;
-    updated.salt = randomSalt();
-    updated.cost = d->cost;
-    const Secret newKey = derive(newPassword, updated.salt, updated.cost);
+    const Secret newKey = newPasswordKey(updated, newPassword, d->cost, newGiven);
     updated.wrappedSecret = wrap(newKey, secret->bytes(), binding("secret", row->slot));
     if (dataKey)
         updated.wrappedKey = wrap(newKey, dataKey->bytes(), binding("data", row->slot));
-    onDatabase([&](SqliteConnection &db) { inTransaction(db, [&] { writeSlot(db, updated); }); });
+
+    // The new wraps wait beside the old slot while the platform changes the password: whichever step
+    // fails, one of the two passwords opens the records and the next sign-in keeps the right one.
+    SlotRow pending = updated;
+    pending.slot = pendingSlot(user.uid);
+    pending.kind = kPendingKind;
+    onDatabase([&](SqliteConnection &db) { inTransaction(db, [&] { writeSlot(db, pending); }); });
+    if (platformChange) {
+        try {
+            platformChange();
+        } catch (const AuthException &e) {
+            // A plain refusal: the old password stays. A lost answer may still have changed it, so the
+            // new wraps stay until a sign-in tells.
+            if (e.code() != QLatin1String("network-request-failed")
+                && e.code() != QLatin1String("internal-error"))
+                onDatabase([&](SqliteConnection &db) { deleteSlot(db, pending.slot); });
+            throw;
+        }
+    }
+    try {
+        onDatabase([&](SqliteConnection &db) {
+            inTransaction(db, [&] {
+                writeSlot(db, updated);
+                deleteSlot(db, pending.slot);
+            });
+        });
+    } catch (const std::exception &e) {
+        // The platform has the new password and the pending wraps open with it: the change holds.
+        qCWarning(lcStorage).noquote() << "Nowy klucz konta czeka na następne logowanie:" << e.what();
+    }
 }
 
 QList<KeyVault::Account> KeyVault::accounts()
@@ -663,6 +817,7 @@ void KeyVault::revoke(const QString &uid, const QString &byUid)
             check(db, stmt.isValid());
             stmt.bind(1, accountSlot(uid));
             check(db, stmt.step() == SQLITE_DONE);
+            deleteSlot(db, pendingSlot(uid));
         });
     });
 }

@@ -54,18 +54,26 @@ public:
     // Whether the account already has a key pair here (otherwise the platform must check the password
     // before `open` enrols it).
     bool knows(const QString &uid);
-    // After the platform accepted the password (or for a known account, on its own: a wrong password
-    // opens nothing and throws AuthException "wrong-password"). Enrols an unknown account: the first
-    // one owns the folder, later ones wait. On Open the data key is in memory and installed for records.
-    Opening open(const AuthUser &user, const QString &password);
+    // `confirmed`: the platform has just accepted the password. Otherwise (a known account on its own)
+    // a wrong password opens nothing and throws AuthException "wrong-password"; a confirmed password
+    // that does not open the slot (changed elsewhere) throws "key-slot-mismatch". Enrols an unknown
+    // account: the first one owns the folder, later ones wait. On Open the data key is in memory and
+    // installed for records. `given`: the platform's own derivation of the password, used when its
+    // salt is the slot's; on a confirmed sign-in the slot is re-wrapped under it.
+    Opening open(const AuthUser &user, const QString &password, const PasswordKey *given = nullptr,
+        bool confirmed = true);
     // The recovery code opens the data key and re-keys the account under `newPassword` (a fresh key
     // pair) and the recovery slot under a fresh code, which is returned. A wrong code changes nothing.
     // `beforeWrite` runs once the code has opened the key, before anything is written (the platform's
     // password changes there); if it throws, nothing is written.
     QString recover(const AuthUser &user, const QString &code, const QString &newPassword,
-        const std::function<void()> &beforeWrite = {});
-    // Re-wraps the account's keys under `newPassword`; `oldPassword` must open them.
-    void changePassword(const AuthUser &user, const QString &oldPassword, const QString &newPassword);
+        const std::function<void()> &beforeWrite = {}, const PasswordKey *given = nullptr);
+    // Re-wraps the account's keys under `newPassword`; `oldPassword` must open them. `platformChange`
+    // sets the password at the platform, between the new wraps being stored aside and their taking
+    // the slot's place, so no failure leaves the account without a password that opens it.
+    void changePassword(const AuthUser &user, const QString &oldPassword, const PasswordKey *oldGiven,
+        const QString &newPassword, const PasswordKey *newGiven,
+        const std::function<void()> &platformChange = {});
 
     QList<Account> accounts();
     // Needs the data key in memory (an open account).
@@ -85,7 +93,7 @@ public:
 private:
     // Runs `fn` on the records database's connection under its lock; throws when it cannot open.
     static void onDatabase(const std::function<void(SqliteConnection &)> &fn);
-    Opening enrolOwner(const AuthUser &user, const QString &password);
+    Opening enrolOwner(const AuthUser &user, const QString &password, const PasswordKey *given);
     // Removes an earlier version's key file once every stored row reads with the data key in memory.
     void removeProvenLegacyKey();
 

@@ -25,6 +25,10 @@ constexpr std::size_t kTokenHashBytes = 32;
 constexpr std::size_t kUidBytes = 16;
 constexpr int kBusyTimeoutMs = 5000;
 constexpr qsizetype kMinPasswordLength = 6;
+constexpr char kHashPrefix[] = "$kv1$";
+// Bounds for a stored cost: libsodium's SENSITIVE limits.
+constexpr unsigned long long kMaxOpsLimit = crypto_pwhash_OPSLIMIT_SENSITIVE;
+constexpr unsigned long long kMaxMemLimit = crypto_pwhash_MEMLIMIT_SENSITIVE;
 
 const auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -354,27 +358,65 @@ struct LocalAuthBackend::Impl {
         return AuthUser { select.text(0), select.text(1), select.text(2) };
     }
 
-    std::string hashPassword(const QString &password) const
+    // A new password's key at this backend's cost, under a fresh salt.
+    PasswordKey deriveFresh(const QString &password) const
     {
-        QByteArray utf8 = password.toUtf8();
-        ensureSodium();
-        std::array<char, crypto_pwhash_STRBYTES> out {};
-        const int rc = crypto_pwhash_str(
-            out.data(), utf8.constData(), std::size_t(utf8.size()), cost.opsLimit, cost.memLimit);
-        sodium_memzero(utf8.data(), std::size_t(utf8.size()));
-        if (rc != 0)
-            storageFailure(QStringLiteral("the password could not be hashed (out of memory)"));
-        return std::string(out.data());
+        return PasswordKey::derive(password, PasswordKey::freshSalt(), cost.opsLimit, cost.memLimit);
     }
 
-    static bool verifyPassword(const QString &storedHash, const QString &password)
+    // "$kv1$ops$mem$salt$verifier": the salt and cost of the derivation and the key's login subkey.
+    static QString encodeHash(const PasswordKey &key)
     {
-        const QByteArray hash = storedHash.toLatin1();
-        QByteArray utf8 = password.toUtf8();
-        const bool ok
-            = crypto_pwhash_str_verify(hash.constData(), utf8.constData(), std::size_t(utf8.size())) == 0;
-        sodium_memzero(utf8.data(), std::size_t(utf8.size()));
-        return ok;
+        QByteArray verifier = key.loginVerifier();
+        const QString out
+            = QStringLiteral("%1%2$%3$%4$%5")
+                  .arg(QLatin1String(kHashPrefix))
+                  .arg(key.opsLimit())
+                  .arg(qulonglong(key.memLimit()))
+                  .arg(QString::fromLatin1(key.salt().toBase64()), QString::fromLatin1(verifier.toBase64()));
+        sodium_memzero(verifier.data(), std::size_t(verifier.size()));
+        return out;
+    }
+
+    struct Checked {
+        bool ok = false;
+        // The stored hash is of an earlier kind or below today's cost: written anew after the sign-in.
+        bool needsRehash = false;
+    };
+
+    // Checks `password` against the stored hash; the derivation it made is handed out in `key`.
+    Checked verifyPassword(const QString &storedHash, const QString &password, PasswordKey *key) const
+    {
+        if (!storedHash.startsWith(QLatin1String(kHashPrefix))) {
+            // An account from before the shared derivation: libsodium's own string.
+            const QByteArray hash = storedHash.toLatin1();
+            QByteArray utf8 = password.toUtf8();
+            const bool ok
+                = crypto_pwhash_str_verify(hash.constData(), utf8.constData(), std::size_t(utf8.size())) == 0;
+            sodium_memzero(utf8.data(), std::size_t(utf8.size()));
+            return { ok, true };
+        }
+        const QStringList parts = storedHash.mid(qsizetype(qstrlen(kHashPrefix))).split(QLatin1Char('$'));
+        bool opsOk = false;
+        bool memOk = false;
+        const unsigned long long ops = parts.value(0).toULongLong(&opsOk);
+        const unsigned long long mem = parts.value(1).toULongLong(&memOk);
+        const QByteArray salt = QByteArray::fromBase64(parts.value(2).toLatin1());
+        const QByteArray expected = QByteArray::fromBase64(parts.value(3).toLatin1());
+        // A damaged or planted cost never makes the check run away with the memory.
+        if (parts.size() != 4 || !opsOk || !memOk || ops < crypto_pwhash_OPSLIMIT_MIN || ops > kMaxOpsLimit
+            || mem < crypto_pwhash_MEMLIMIT_MIN || mem > kMaxMemLimit
+            || salt.size() != qsizetype(crypto_pwhash_SALTBYTES) || expected.isEmpty())
+            storageFailure(QStringLiteral("%1: a stored password hash is damaged").arg(accountsFileName()));
+        PasswordKey derived = PasswordKey::derive(password, salt, ops, std::size_t(mem));
+        QByteArray verifier = derived.loginVerifier();
+        const bool ok = verifier.size() == expected.size()
+            && sodium_memcmp(verifier.constData(), expected.constData(), std::size_t(verifier.size())) == 0;
+        sodium_memzero(verifier.data(), std::size_t(verifier.size()));
+        const bool weaker = ops < cost.opsLimit || mem < cost.memLimit;
+        if (ok && key)
+            *key = std::move(derived);
+        return { ok, ok && weaker };
     }
 };
 
@@ -457,7 +499,14 @@ std::optional<AuthUser> LocalAuthBackend::restoreSession()
 
 AuthUser LocalAuthBackend::signIn(const QString &email, const QString &password)
 {
+    return signInWithKey(email, password, nullptr);
+}
+
+AuthUser LocalAuthBackend::signInWithKey(const QString &email, const QString &password, PasswordKey *key)
+{
     std::lock_guard lock(d->mutex);
+    if (key)
+        key->wipe();
     const QString normalized = normalizeEmail(email);
     if (!isValidEmail(normalized))
         refuse("invalid-email", "The email address is badly formatted.");
@@ -467,18 +516,48 @@ AuthUser LocalAuthBackend::signIn(const QString &email, const QString &password)
     const auto user = d->findUserByEmail(normalized, &storedHash);
     if (!user)
         userNotFound();
-    if (!Impl::verifyPassword(storedHash, password))
+    PasswordKey derived;
+    const Impl::Checked checked = d->verifyPassword(storedHash, password, &derived);
+    if (!checked.ok)
         wrongPassword();
+    // Written anew in today's form, so that the next sign-in needs one derivation.
+    if (checked.needsRehash)
+        derived = d->deriveFresh(password);
     sqlite3 *handle = d->connection();
     Transaction tx(handle);
+    if (checked.needsRehash) {
+        Statement update(handle, "UPDATE users SET password_hash = ?1 WHERE uid = ?2 AND password_hash = ?3");
+        update.bind(1, Impl::encodeHash(derived));
+        update.bind(2, user->uid);
+        update.bind(3, storedHash);
+        update.step();
+    }
     d->startSession(handle, user->uid);
     tx.commit();
+    if (key)
+        *key = std::move(derived);
     return *user;
+}
+
+std::optional<AuthUser> LocalAuthBackend::accountForRecovery(const QString &email)
+{
+    std::lock_guard lock(d->mutex);
+    const QString normalized = normalizeEmail(email);
+    if (!isValidEmail(normalized))
+        refuse("invalid-email", "The email address is badly formatted.");
+    return d->findUserByEmail(normalized, nullptr);
 }
 
 AuthUser LocalAuthBackend::createUser(const QString &email, const QString &password)
 {
+    return createUserWithKey(email, password, nullptr);
+}
+
+AuthUser LocalAuthBackend::createUserWithKey(const QString &email, const QString &password, PasswordKey *key)
+{
     std::lock_guard lock(d->mutex);
+    if (key)
+        key->wipe();
     const QString normalized = normalizeEmail(email);
     if (!isValidEmail(normalized))
         refuse("invalid-email", "The email address is badly formatted.");
@@ -489,8 +568,9 @@ AuthUser LocalAuthBackend::createUser(const QString &email, const QString &passw
     if (d->findUserByEmail(normalized, nullptr))
         alreadyInUse();
 
-    // Hashed before the write transaction so the slow step holds no lock on the file.
-    const std::string hash = d->hashPassword(password);
+    // Derived before the write transaction so the slow step holds no lock on the file.
+    d->connection();
+    PasswordKey derived = d->deriveFresh(password);
     AuthUser user { randomHex(kUidBytes), normalized, QString() };
     sqlite3 *handle = d->connection();
     Transaction tx(handle);
@@ -499,7 +579,7 @@ AuthUser LocalAuthBackend::createUser(const QString &email, const QString &passw
         "VALUES (?1, ?2, ?3, '', ?4)");
     insert.bind(1, user.uid);
     insert.bind(2, user.email);
-    insert.bind(3, QString::fromLatin1(hash.data(), qsizetype(hash.size())));
+    insert.bind(3, Impl::encodeHash(derived));
     insert.bind(4, nowText());
     const int rc = insert.stepRaw();
     if ((rc & 0xff) == SQLITE_CONSTRAINT)
@@ -509,6 +589,8 @@ AuthUser LocalAuthBackend::createUser(const QString &email, const QString &passw
     // One transaction: an account is never left behind by a sign-in that could not be remembered.
     d->startSession(handle, user.uid);
     tx.commit();
+    if (key)
+        *key = std::move(derived);
     return user;
 }
 
@@ -542,13 +624,32 @@ void LocalAuthBackend::signOut()
 
 void LocalAuthBackend::updatePassword(const AuthUser &user, const QString &newPassword)
 {
-    std::lock_guard lock(d->mutex);
+    updatePreparedPassword(user, newPassword, preparePassword(newPassword));
+}
+
+PasswordKey LocalAuthBackend::preparePassword(const QString &newPassword)
+{
     if (newPassword.toUcs4().size() < kMinPasswordLength)
         refuse("weak-password", "Password should be at least 6 characters");
-    const std::string hash = d->hashPassword(newPassword);
+    std::lock_guard lock(d->mutex);
+    d->connection();
+    return d->deriveFresh(newPassword);
+}
+
+void LocalAuthBackend::updatePreparedPassword(
+    const AuthUser &user, const QString &newPassword, const PasswordKey &prepared)
+{
+    if (newPassword.toUcs4().size() < kMinPasswordLength)
+        refuse("weak-password", "Password should be at least 6 characters");
+    // Only a key of this backend's cost is kept as given.
+    PasswordKey fresh;
+    if (!prepared.costsAtLeast(d->cost.opsLimit, d->cost.memLimit))
+        fresh = preparePassword(newPassword);
+    const PasswordKey &key = fresh.isEmpty() ? prepared : fresh;
+    std::lock_guard lock(d->mutex);
     sqlite3 *handle = d->connection();
     Statement update(handle, "UPDATE users SET password_hash = ?1 WHERE uid = ?2");
-    update.bind(1, QString::fromLatin1(hash.data(), qsizetype(hash.size())));
+    update.bind(1, Impl::encodeHash(key));
     update.bind(2, user.uid);
     update.step();
     if (sqlite3_changes(handle) == 0)

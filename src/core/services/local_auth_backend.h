@@ -9,8 +9,10 @@
 
 namespace korvena {
 
-// Accounts kept on this computer: an SQLite file in the data folder, passwords as Argon2id
-// hashes, and the remembered sign-in as a random token in an owner-only file.
+// Accounts kept on this computer: an SQLite file in the data folder, each password as the salt and
+// cost of its Argon2id derivation with a login subkey of it (the key slot shares that derivation;
+// libsodium's hash strings of earlier versions still sign in and are rewritten), and the remembered
+// sign-in as a random token in an owner-only file.
 class LocalAuthBackend : public AuthBackend {
 public:
     // Argon2id work per new password hash; verification reads the cost from the stored hash.
@@ -34,6 +36,12 @@ public:
     AuthUser updateDisplayName(const AuthUser &user, const QString &displayName) override;
     void signOut() override;
     void updatePassword(const AuthUser &user, const QString &newPassword) override;
+    AuthUser signInWithKey(const QString &email, const QString &password, PasswordKey *key) override;
+    AuthUser createUserWithKey(const QString &email, const QString &password, PasswordKey *key) override;
+    PasswordKey preparePassword(const QString &newPassword) override;
+    void updatePreparedPassword(
+        const AuthUser &user, const QString &newPassword, const PasswordKey &prepared) override;
+    std::optional<AuthUser> accountForRecovery(const QString &email) override;
 
     // The form in which an address is stored and compared: trimmed, lower case.
     static QString normalizeEmail(const QString &email);

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -83,14 +84,15 @@ protected:
     QString dbPath() const { return QDir(dataDir()).filePath(DatabaseHelper::fileName()); }
 
     // A fresh run of the program: nothing in memory, the files as they are.
-    AuthService &startRun()
+    AuthService &startRun(std::unique_ptr<AuthBackend> backend = {})
     {
         services.clear();
         DatabaseHelper::instance().close();
         EncryptionHelper::resetForTesting();
+        if (!backend)
+            backend = std::make_unique<LocalAuthBackend>(dataDir(), LocalAuthBackend::minimumCost());
         services.push_back(std::make_unique<AuthService>(
-            std::make_unique<LocalAuthBackend>(dataDir(), LocalAuthBackend::minimumCost()),
-            std::make_shared<KeyVault>(KeyVault::minimumCost())));
+            std::move(backend), std::make_shared<KeyVault>(KeyVault::minimumCost())));
         AuthService &service = *services.back();
         QSignalSpy spy(&service, &AuthService::authStateChanged);
         EXPECT_TRUE(service.initialize().isEmpty());
@@ -321,10 +323,11 @@ TEST_F(KeySlotsTest, ChangingThePasswordRewrapsTheSlot)
 
     KeyVault vault(KeyVault::minimumCost());
     const QString before = dumpTable(dbPath(), "key_slots");
-    EXPECT_THROW(
-        vault.changePassword(user, QStringLiteral("zle-haslo"), QStringLiteral("nowe-haslo")), AuthException);
+    EXPECT_THROW(vault.changePassword(
+                     user, QStringLiteral("zle-haslo"), nullptr, QStringLiteral("nowe-haslo"), nullptr),
+        AuthException);
     EXPECT_EQ(dumpTable(dbPath(), "key_slots"), before);
-    vault.changePassword(user, kPassword, QStringLiteral("nowe-haslo"));
+    vault.changePassword(user, kPassword, nullptr, QStringLiteral("nowe-haslo"), nullptr);
     EXPECT_NE(dumpTable(dbPath(), "key_slots"), before);
 
     vault.forget();
@@ -332,6 +335,303 @@ TEST_F(KeySlotsTest, ChangingThePasswordRewrapsTheSlot)
     EXPECT_EQ(vault.open(user, QStringLiteral("nowe-haslo")).access, KeyVault::Access::Open);
     ASSERT_TRUE(onlyRow());
     EXPECT_EQ(onlyRow()->dataJson, kRecord);
+}
+
+// Where a password change can break off: the platform refuses it, the platform takes it but the slot's
+// last write fails, or the platform takes it and its answer is lost.
+enum class Break { Nowhere, PlatformRefuses, SlotWriteFails, AnswerLost };
+
+class BreakingBackend : public LocalAuthBackend {
+public:
+    BreakingBackend(const QString &dir, Break at)
+        : LocalAuthBackend(dir, LocalAuthBackend::minimumCost())
+        , m_at(at)
+    {
+    }
+    void updatePreparedPassword(
+        const AuthUser &user, const QString &newPassword, const PasswordKey &prepared) override
+    {
+        if (m_at == Break::PlatformRefuses)
+            throw AuthException(QStringLiteral("requires-recent-login"), QStringLiteral("Log in again."));
+        LocalAuthBackend::updatePreparedPassword(user, newPassword, prepared);
+        if (m_at == Break::SlotWriteFails)
+            DatabaseHelper::instance().withConnectionForTesting([](sqlite3 *db) {
+                sqlite3_exec(db,
+                    "CREATE TEMP TRIGGER no_slot_writes BEFORE INSERT ON main.key_slots "
+                    "BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                    nullptr, nullptr, nullptr);
+            });
+        if (m_at == Break::AnswerLost)
+            throw AuthException(QStringLiteral("network-request-failed"), QStringLiteral("A network error."));
+    }
+
+private:
+    Break m_at;
+};
+
+struct BreakCase {
+    const char *name;
+    Break at;
+    bool reportsSuccess;
+    bool newPasswordHolds; // else the old one does
+};
+
+void PrintTo(const BreakCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PasswordChangeTest : public KeySlotsTest, public ::testing::WithParamInterface<BreakCase> { };
+
+TEST_P(PasswordChangeTest, EndsWithOnePasswordThatSignsInAndOpensTheRecords)
+{
+    const BreakCase c = GetParam();
+    const QString fresh = QStringLiteral("nowe-haslo-7");
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(
+            registerAccount(service, QStringLiteral("ola@example.com"), QStringLiteral("Ola Nowak")).ok);
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    }
+    AuthService &service = startRun(std::make_unique<BreakingBackend>(dataDir(), c.at));
+    ASSERT_TRUE(await(service.unlock(kPassword)).ok);
+
+    // A wrong current password changes nothing anywhere.
+    const QString slotRows = dumpTable(dbPath(), "key_slots");
+    const QString accounts
+        = dumpTable(QDir(dataDir()).filePath(LocalAuthBackend::accountsFileName()), "users");
+    const AuthOutcome wrong = await(service.changePassword(QStringLiteral("zle-haslo"), fresh));
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(wrong.message, QStringLiteral("Błędne hasło."));
+    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows);
+    EXPECT_EQ(dumpTable(QDir(dataDir()).filePath(LocalAuthBackend::accountsFileName()), "users"), accounts);
+
+    const AuthOutcome out = await(service.changePassword(kPassword, fresh));
+    EXPECT_EQ(out.ok, c.reportsSuccess) << out.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open) << "a change keeps the records open";
+    if (c.at == Break::PlatformRefuses)
+        EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows) << "a refused change leaves no wraps behind";
+
+    const QString holds = c.newPasswordHolds ? fresh : kPassword;
+    const QString gone = c.newPasswordHolds ? kPassword : fresh;
+    AuthService &later = startRun();
+    const AuthOutcome refused = await(later.signInWithEmailPassword(QStringLiteral("ola@example.com"), gone));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, QStringLiteral("Błędne hasło."));
+    const AuthOutcome signedIn
+        = await(later.signInWithEmailPassword(QStringLiteral("ola@example.com"), holds));
+    ASSERT_TRUE(signedIn.ok) << signedIn.message.toStdString();
+    EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
+    ASSERT_TRUE(onlyRow());
+    EXPECT_EQ(onlyRow()->dataJson, kRecord);
+    EXPECT_FALSE(dumpTable(dbPath(), "key_slots").contains(QStringLiteral("pending")))
+        << "the sign-in settled which wraps stay";
+
+    // The idle lock and a restart open with the same password alone.
+    AuthService &again = startRun();
+    EXPECT_FALSE(await(again.unlock(gone)).ok);
+    ASSERT_TRUE(await(again.unlock(holds)).ok);
+    EXPECT_EQ(again.recordAccess(), RecordAccess::Open);
+}
+
+INSTANTIATE_TEST_SUITE_P(Breaks, PasswordChangeTest,
+    ::testing::Values(BreakCase { "completes", Break::Nowhere, true, true },
+        BreakCase { "platform_refuses", Break::PlatformRefuses, false, false },
+        BreakCase { "slot_write_fails", Break::SlotWriteFails, true, true },
+        BreakCase { "answer_lost", Break::AnswerLost, false, true }),
+    [](const ::testing::TestParamInfo<BreakCase> &info) { return std::string(info.param.name); });
+
+// The salt of a stored password hash ("$kv1$ops$mem$salt$verifier") and of the account's slot.
+QString hashSalt(const QString &accountsPath)
+{
+    const QStringList lines = dumpTable(accountsPath, "users").split(QLatin1Char('|'));
+    for (const QString &field : lines) {
+        if (field.startsWith(QLatin1String("$kv1$")))
+            return field.split(QLatin1Char('$')).value(4);
+        if (field.startsWith(QLatin1String("$argon2id$")))
+            return QStringLiteral("earlier");
+    }
+    return {};
+}
+
+QString slotSalt(const QString &dbPath)
+{
+    for (const QString &line : dumpTable(dbPath, "key_slots").split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('|'));
+        if (fields.value(1) == QLatin1String("account"))
+            return fields.value(5);
+    }
+    return {};
+}
+
+// One derivation per sign-in: the account's stored check and its slot share a salt and cost. An
+// account of an earlier version (libsodium's hash string, a slot of its own salt) still signs in and
+// is brought to that form by the sign-in.
+TEST_F(KeySlotsTest, AnEarlierAccountStillSignsInAndIsUpgradedToOneDerivation)
+{
+    const QString accountsPath = QDir(dataDir()).filePath(LocalAuthBackend::accountsFileName());
+    AuthUser user;
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(
+            registerAccount(service, QStringLiteral("ola@example.com"), QStringLiteral("Ola Nowak")).ok);
+        user = *service.currentUser();
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+        EXPECT_EQ(hashSalt(accountsPath), slotSalt(dbPath())) << "a new account shares at once";
+    }
+    // As an earlier version left it.
+    {
+        char old[crypto_pwhash_STRBYTES];
+        const QByteArray utf8 = kPassword.toUtf8();
+        ASSERT_EQ(crypto_pwhash_str(old, utf8.constData(), std::size_t(utf8.size()),
+                      crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN),
+            0);
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(accountsPath).constData(), &db), SQLITE_OK);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "UPDATE users SET password_hash = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, old, -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        KeyVault vault(KeyVault::minimumCost());
+        vault.changePassword(user, kPassword, nullptr, kPassword, nullptr);
+        vault.forget();
+    }
+    const QString before = slotSalt(dbPath());
+    EXPECT_EQ(hashSalt(accountsPath), QStringLiteral("earlier"));
+
+    AuthService &service = startRun();
+    const AuthOutcome out
+        = await(service.signInWithEmailPassword(QStringLiteral("ola@example.com"), kPassword));
+    ASSERT_TRUE(out.ok) << out.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    EXPECT_EQ(onlyRow()->dataJson, kRecord);
+    EXPECT_NE(slotSalt(dbPath()), before);
+    EXPECT_EQ(hashSalt(accountsPath), slotSalt(dbPath()));
+
+    // From here on the slot opens with the sign-in's own key: the same salt again, and still the records.
+    AuthService &later = startRun();
+    ASSERT_TRUE(await(later.signInWithEmailPassword(QStringLiteral("ola@example.com"), kPassword)).ok);
+    EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
+    EXPECT_EQ(onlyRow()->dataJson, kRecord);
+    EXPECT_EQ(hashSalt(accountsPath), slotSalt(dbPath()));
+    EXPECT_FALSE(await(later.unlock(QStringLiteral("zle-haslo"))).ok);
+}
+
+// Signed out, the password forgotten: the recovery code from the sign-in page sets it and opens the
+// records; a wrong code or another address changes nothing.
+TEST_F(KeySlotsTest, RecoveryWhileSignedOutSetsThePasswordAndOpensTheRecords)
+{
+    QString code;
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(
+            registerAccount(service, QStringLiteral("ola@example.com"), QStringLiteral("Ola Nowak")).ok);
+        code = service.pendingRecoveryCode();
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+        service.signOut();
+        QTest::qWaitFor([&] { return !service.currentUser(); }, 5000);
+    }
+    AuthService &service = startRun();
+    ASSERT_FALSE(service.currentUser());
+    const QString slotRows = dumpTable(dbPath(), "key_slots");
+    const QString fresh = QStringLiteral("nowe-haslo-8");
+
+    const AuthOutcome wrongCode = await(service.recoverSignedOut(
+        QStringLiteral("ola@example.com"), QStringLiteral("0000-0000-0000-0000-0000-0000-0000-0000"), fresh));
+    EXPECT_EQ(wrongCode.message, QStringLiteral("Kod odzyskiwania jest nieprawidłowy."));
+    const AuthOutcome nobody
+        = await(service.recoverSignedOut(QStringLiteral("ewa@example.com"), code, fresh));
+    EXPECT_EQ(nobody.message, QStringLiteral("Nie znaleziono użytkownika o tym adresie e-mail."));
+    const AuthOutcome weak = await(service.recoverSignedOut(QStringLiteral("ola@example.com"), code, QStringLiteral("abc")));
+    EXPECT_EQ(weak.message, QStringLiteral("Hasło jest zbyt słabe (minimum 6 znaków)."));
+    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows);
+    EXPECT_FALSE(service.currentUser());
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+
+    const AuthOutcome right
+        = await(service.recoverSignedOut(QStringLiteral(" Ola@Example.com "), code, fresh));
+    ASSERT_TRUE(right.ok) << right.message.toStdString();
+    ASSERT_TRUE(service.currentUser());
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    EXPECT_FALSE(service.pendingRecoveryCode().isEmpty());
+    EXPECT_NE(service.pendingRecoveryCode(), code);
+    EXPECT_EQ(onlyRow()->dataJson, kRecord);
+
+    AuthService &later = startRun();
+    ASSERT_EQ(later.recordAccess(), RecordAccess::Locked) << "the sign-in is remembered";
+    EXPECT_FALSE(await(later.unlock(kPassword)).ok);
+    ASSERT_TRUE(await(later.unlock(fresh)).ok);
+    later.signOut();
+    QTest::qWaitFor([&] { return !later.currentUser(); }, 5000);
+    EXPECT_FALSE(await(later.signInWithEmailPassword(QStringLiteral("ola@example.com"), kPassword)).ok);
+    ASSERT_TRUE(await(later.signInWithEmailPassword(QStringLiteral("ola@example.com"), fresh)).ok);
+    EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
+}
+
+// The platform's password was changed elsewhere (a reset e-mail, another computer): it signs in but
+// does not open the slot, so the recovery code is asked for and the slot is wrapped under it again.
+TEST_F(KeySlotsTest, APasswordChangedElsewhereAsksForTheRecoveryCodeAndRewrapsTheSlot)
+{
+    QString code;
+    AuthUser user;
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(
+            registerAccount(service, QStringLiteral("ola@example.com"), QStringLiteral("Ola Nowak")).ok);
+        code = service.pendingRecoveryCode();
+        user = *service.currentUser();
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    }
+    const QString elsewhere = QStringLiteral("haslo-z-linku");
+    {
+        LocalAuthBackend platform(dataDir(), LocalAuthBackend::minimumCost());
+        platform.initialize();
+        platform.updatePassword(user, elsewhere);
+    }
+
+    // After a restart the unlock page tries it first.
+    AuthService &service = startRun();
+    ASSERT_EQ(service.recordAccess(), RecordAccess::Locked);
+    const AuthOutcome unlocked = await(service.unlock(elsewhere));
+    EXPECT_FALSE(unlocked.ok);
+    EXPECT_TRUE(unlocked.message.contains(QStringLiteral("kod odzyskiwania")))
+        << unlocked.message.toStdString();
+    EXPECT_TRUE(service.needsRecoveryCode());
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
+    EXPECT_FALSE(await(service.unlock(QStringLiteral("zle-haslo"))).ok);
+    EXPECT_FALSE(service.needsRecoveryCode()) << "a password the platform refuses is only wrong";
+
+    AuthService &signIn = startRun();
+    signIn.signOut();
+    QTest::qWaitFor([&] { return !signIn.currentUser(); }, 5000);
+    const AuthOutcome out
+        = await(signIn.signInWithEmailPassword(QStringLiteral("ola@example.com"), elsewhere));
+    EXPECT_FALSE(out.ok);
+    ASSERT_TRUE(signIn.currentUser());
+    EXPECT_TRUE(signIn.needsRecoveryCode());
+
+    const QString slotRows = dumpTable(dbPath(), "key_slots");
+    EXPECT_EQ(
+        await(signIn.rewrapWithCode(QStringLiteral("0000-0000-0000-0000-0000-0000-0000-0000"), elsewhere))
+            .message,
+        QStringLiteral("Kod odzyskiwania jest nieprawidłowy."));
+    EXPECT_EQ(await(signIn.rewrapWithCode(code, QStringLiteral("zle-haslo"))).message,
+        QStringLiteral("Błędne hasło."))
+        << "only a password the platform takes is wrapped";
+    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows);
+
+    const AuthOutcome rewrapped = await(signIn.rewrapWithCode(code, elsewhere));
+    ASSERT_TRUE(rewrapped.ok) << rewrapped.message.toStdString();
+    EXPECT_EQ(signIn.recordAccess(), RecordAccess::Open);
+    EXPECT_FALSE(signIn.needsRecoveryCode());
+    EXPECT_FALSE(signIn.pendingRecoveryCode().isEmpty());
+    EXPECT_EQ(onlyRow()->dataJson, kRecord);
+
+    AuthService &later = startRun();
+    ASSERT_TRUE(await(later.unlock(elsewhere)).ok);
+    EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
 }
 
 // A folder of an earlier version: record.key beside the database, rows encrypted with it.

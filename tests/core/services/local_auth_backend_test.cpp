@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sodium.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <functional>
@@ -235,8 +237,8 @@ TEST_F(LocalAuthBackendTest, NoPasswordOrTokenReadableInFiles)
         EXPECT_FALSE(accounts.contains(needle)) << needle.constData();
         EXPECT_FALSE(session.contains(needle)) << needle.constData();
     }
-    EXPECT_TRUE(accounts.contains("$argon2id$"));
-    EXPECT_FALSE(session.contains("argon2"));
+    EXPECT_TRUE(accounts.contains("$kv1$"));
+    EXPECT_FALSE(session.contains("kv1"));
 
     // The database keeps only a hash of the remembered token, never the token itself.
     const QByteArray tokenHex = session.trimmed();
@@ -278,7 +280,7 @@ TEST_F(LocalAuthBackendTest, CorruptAccountFileGivesUnknownErrorMessage)
     }
 }
 
-// The program's own constructor must hash at libsodium's INTERACTIVE cost (64 MiB, two passes).
+// The program's own constructor must derive at libsodium's INTERACTIVE cost (two passes, 64 MiB).
 TEST_F(LocalAuthBackendTest, ProgramHashesAtInteractiveCost)
 {
     {
@@ -287,8 +289,74 @@ TEST_F(LocalAuthBackendTest, ProgramHashesAtInteractiveCost)
         backend.createUser(kEmail, kPassword);
         EXPECT_EQ(backend.signIn(kEmail, kPassword).email, kEmail);
     }
-    EXPECT_TRUE(
-        readAll(path(LocalAuthBackend::accountsFileName())).contains("$argon2id$v=19$m=65536,t=2,p=1$"));
+    EXPECT_TRUE(readAll(path(LocalAuthBackend::accountsFileName())).contains("$kv1$2$67108864$"));
+}
+
+void setStoredHash(const QString &accountsPath, const QString &hash)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(accountsPath).constData(), &db), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE users SET password_hash = ?1", -1, &stmt, nullptr);
+    const QByteArray utf8 = hash.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+// An account of an earlier version keeps libsodium's hash string: it still signs in, and the sign-in
+// writes it anew in the form whose derivation the key slot shares.
+TEST_F(LocalAuthBackendTest, AnEarlierHashStringStillSignsInAndIsRewritten)
+{
+    start()->createUser(kEmail, kPassword);
+    char old[crypto_pwhash_STRBYTES];
+    const QByteArray utf8 = kPassword.toUtf8();
+    ASSERT_EQ(crypto_pwhash_str(old, utf8.constData(), std::size_t(utf8.size()), crypto_pwhash_OPSLIMIT_MIN,
+                  crypto_pwhash_MEMLIMIT_MIN),
+        0);
+    setStoredHash(path(LocalAuthBackend::accountsFileName()), QString::fromLatin1(old));
+
+    auto backend = start();
+    EXPECT_EQ(refusalCode([&] { backend->signIn(kEmail, QStringLiteral("wrong1")); }), "wrong-password");
+    EXPECT_TRUE(readAll(path(LocalAuthBackend::accountsFileName())).contains("$argon2id$"));
+    PasswordKey key;
+    EXPECT_EQ(backend->signInWithKey(kEmail, kPassword, &key).email, kEmail);
+    EXPECT_FALSE(key.isEmpty());
+    const QByteArray accounts = readAll(path(LocalAuthBackend::accountsFileName()));
+    EXPECT_TRUE(accounts.contains("$kv1$")) << "rewritten";
+    EXPECT_TRUE(accounts.contains(key.salt().toBase64())) << "the handed-out key is the stored one's";
+
+    auto later = start();
+    PasswordKey again;
+    EXPECT_EQ(later->signInWithKey(kEmail, kPassword, &again).email, kEmail);
+    EXPECT_EQ(again.salt(), key.salt()) << "no second rewrite";
+    EXPECT_EQ(again.key(), key.key());
+    EXPECT_EQ(refusalCode([&] { later->signIn(kEmail, QStringLiteral("wrong1")); }), "wrong-password");
+}
+
+// A damaged stored hash fails as storage, never as a wrong password, and never derives at a planted
+// cost.
+TEST_F(LocalAuthBackendTest, ADamagedStoredHashIsAStorageFailure)
+{
+    start()->createUser(kEmail, kPassword);
+    const QString salt = QString::fromLatin1(QByteArray(16, 's').toBase64());
+    const QString verifier = QString::fromLatin1(QByteArray(32, 'v').toBase64());
+    const QString cases[] = {
+        QStringLiteral("$kv1$1$8192$%1$%2")
+            .arg(salt, verifier)
+            .replace(QStringLiteral("$1$"), QStringLiteral("$x$")),
+        QStringLiteral("$kv1$1$99999999999$%1$%2").arg(salt, verifier),
+        QStringLiteral("$kv1$1000$8192$%1$%2").arg(salt, verifier),
+        QStringLiteral("$kv1$1$8192$c2hvcnQ=$%1").arg(verifier),
+        QStringLiteral("$kv1$1$8192$%1").arg(salt),
+    };
+    for (const QString &hash : cases) {
+        setStoredHash(path(LocalAuthBackend::accountsFileName()), hash);
+        auto backend = start();
+        EXPECT_EQ(refusalCode([&] { backend->signIn(kEmail, kPassword); }).rfind("non-auth failure", 0), 0u)
+            << hash.toStdString();
+    }
 }
 
 TEST_F(LocalAuthBackendTest, FolderThatIsAFileFailsInitialize)
