@@ -391,6 +391,100 @@ TEST_F(FirebaseKeySlotsTest, ACopiedFolderReadsNothingWithoutAPassword)
     DatabaseHelper::instance().close();
 }
 
+TEST_F(FirebaseKeySlotsTest, ChangingThePasswordChangesItAtThePlatformAndInTheSlotTogether)
+{
+    const QString newPassword = QStringLiteral("nowe-haslo");
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+        const QString slotsBefore = keySlots();
+
+        // A wrong current password is the platform's refusal; a new one the platform refuses is too.
+        const AuthOutcome wrong = await(service.changePassword(QStringLiteral("zle-haslo"), newPassword));
+        EXPECT_FALSE(wrong.ok);
+        EXPECT_EQ(wrong.message, QStringLiteral("Błędne hasło."));
+        EXPECT_EQ(keySlots(), slotsBefore);
+        const AuthOutcome weak = await(service.changePassword(kPassword, QStringLiteral("12345")));
+        EXPECT_FALSE(weak.ok);
+        EXPECT_EQ(weak.message, QStringLiteral("Hasło jest zbyt słabe (minimum 6 znaków)."));
+        EXPECT_TRUE(platformAccepts(kOla, kPassword));
+        EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+
+        const AuthOutcome changed = await(service.changePassword(kPassword, newPassword));
+        ASSERT_TRUE(changed.ok) << changed.message.toStdString();
+        EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+        expectTheRecord();
+        EXPECT_FALSE(platformAccepts(kOla, kPassword));
+        EXPECT_TRUE(platformAccepts(kOla, newPassword));
+    }
+    // The sign-in survives the change, and only the new password opens the slot.
+    AuthService &service = startRun();
+    ASSERT_TRUE(service.currentUser());
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
+    EXPECT_FALSE(await(service.unlock(kPassword)).ok);
+    ASSERT_TRUE(await(service.unlock(newPassword)).ok);
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    expectTheRecord();
+}
+
+// The accounts are the platform's: a password set on another computer signs in here but does not open
+// this folder's slot until the recovery code wraps it again.
+TEST_F(FirebaseKeySlotsTest, APasswordChangedElsewhereOpensTheRecordsAfterTheRecoveryCode)
+{
+    const QString newPassword = QStringLiteral("haslo-z-domu");
+    QString code;
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
+        code = service.pendingRecoveryCode();
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    }
+    {
+        QTemporaryDir elsewhere;
+        FirebaseAuthBackend other(test::emulatorOptions(test::sharedEmulator().host()), elsewhere.path());
+        other.initialize();
+        other.updatePassword(other.signIn(kOla, kPassword), newPassword);
+    }
+
+    AuthService &service = startRun();
+    std::cerr << "REMEMBERED " << service.currentUser().has_value() << std::endl;
+    const QString slotsBefore = keySlots();
+    const AuthOutcome mismatch = service.currentUser()
+        ? await(service.unlock(newPassword))
+        : await(service.signInWithEmailPassword(kOla, newPassword));
+    EXPECT_FALSE(mismatch.ok);
+    EXPECT_EQ(mismatch.message,
+        QStringLiteral("Hasło zostało zmienione poza tym komputerem i nie otwiera jeszcze diagnoz. "
+                       "Wpisz kod odzyskiwania."));
+    ASSERT_TRUE(service.currentUser());
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
+    EXPECT_TRUE(service.needsRecoveryCode());
+    EXPECT_EQ(keySlots(), slotsBefore);
+
+    const AuthOutcome wrongCode = await(
+        service.rewrapWithCode(QStringLiteral("0000-0000-0000-0000-0000-0000-0000-0000"), newPassword));
+    EXPECT_FALSE(wrongCode.ok);
+    EXPECT_EQ(wrongCode.message, QStringLiteral("Kod odzyskiwania jest nieprawidłowy."));
+    EXPECT_EQ(keySlots(), slotsBefore);
+    // The slot is wrapped only under a password the platform takes.
+    EXPECT_FALSE(await(service.rewrapWithCode(code, QStringLiteral("zgadniete-haslo"))).ok);
+    EXPECT_EQ(keySlots(), slotsBefore);
+
+    const AuthOutcome rewrapped = await(service.rewrapWithCode(code, newPassword));
+    ASSERT_TRUE(rewrapped.ok) << rewrapped.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    EXPECT_FALSE(service.needsRecoveryCode());
+    EXPECT_NE(service.pendingRecoveryCode(), code);
+    EXPECT_FALSE(service.pendingRecoveryCode().isEmpty());
+    expectTheRecord();
+
+    AuthService &later = startRun();
+    ASSERT_TRUE(later.currentUser());
+    ASSERT_TRUE(await(later.unlock(newPassword)).ok);
+    EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
+}
+
 // A folder of an earlier version: record.key beside the database, the rows and the remembered sign-in
 // encrypted with it, the accounts in Firebase.
 TEST_F(FirebaseKeySlotsTest, AfterTheUpgradeTheFirstSignInOwnsTheRowsAndTheKeyFileGoes)
