@@ -35,6 +35,10 @@ int storedRecord(const std::uint8_t *data, std::size_t size);
 int listAgeScan(const std::uint8_t *data, std::size_t size);
 int firebaseReply(const std::uint8_t *data, std::size_t size);
 int sessionFile(const std::uint8_t *data, std::size_t size);
+int backupFile(const std::uint8_t *data, std::size_t size);
+
+// The passphrase of the backup seeds, written with the cheapest Argon2id cost libsodium accepts.
+inline constexpr char kBackupPassphrase[] = "korvena-fuzz-backup";
 
 inline constexpr Target kTargets[] = {
     { "record_restore", recordRestore },
@@ -42,6 +46,7 @@ inline constexpr Target kTargets[] = {
     { "list_age_scan", listAgeScan },
     { "firebase_reply", firebaseReply },
     { "session_file", sessionFile },
+    { "backup_file", backupFile },
 };
 
 } // namespace korvena::fuzz

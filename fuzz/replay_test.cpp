@@ -2,6 +2,7 @@
 // functions, without libFuzzer, so that the normal tests keep them fixed.
 #include "fuzz_targets.h"
 
+#include "core/backup/backup_service.h"
 #include "core/database/encryption_helper.h"
 #include "core/services/firebase_auth_backend.h"
 
@@ -84,6 +85,22 @@ TEST(FuzzSeeds, SealedSeedsOpenWithTheFuzzKey)
     EXPECT_EQ(session->uid, QStringLiteral("u1"));
     EXPECT_TRUE(
         korvena::FirebaseAuthBackend::sessionFromFile(seed("session_file", "older_form.txt")).has_value());
+}
+
+// The whole backups among the seeds open with the seeds' passphrase, so the fuzzer starts past the tags.
+TEST(FuzzSeeds, BackupSeedsAreWholeBackups)
+{
+    korvena::fuzz::setUp();
+    const QString folder = inputsFolder("corpus", Target { "backup_file", nullptr });
+    const auto one = korvena::backup::verifyBackup(
+        folder + QStringLiteral("/one_diagnosis.kbk"), korvena::fuzz::kBackupPassphrase);
+    ASSERT_TRUE(one.ok()) << one.error.toStdString();
+    EXPECT_EQ(one.summary.diagnoses, 1);
+    const auto two = korvena::backup::verifyBackup(
+        folder + QStringLiteral("/two_databases.kbk"), korvena::fuzz::kBackupPassphrase);
+    ASSERT_TRUE(two.ok()) << two.error.toStdString();
+    EXPECT_EQ(two.summary.diagnoses, 2);
+    EXPECT_EQ(two.summary.files.size(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzInputs, ::testing::ValuesIn(korvena::fuzz::kTargets),

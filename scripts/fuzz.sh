@@ -9,13 +9,20 @@ seconds=${1:-60}
 [ $# -gt 0 ] && shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KORVENA_FUZZ_BUILD:-$root/build-fuzz}
-targets=${*:-record_restore stored_record list_age_scan firebase_reply session_file}
+targets=${*:-record_restore stored_record list_age_scan firebase_reply session_file backup_file}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DKORVENA_FUZZ=ON -DKORVENA_BUILD_TESTS=OFF -DKORVENA_BUILD_BENCH=OFF -DKORVENA_BUILD_APP=OFF >/dev/null
 cmake --build "$build" -j"${KORVENA_JOBS:-2}" --target korvena_fuzzers
 
 export QT_QPA_PLATFORM=offscreen
+# The targets write and sync small files for every input (backup_file): in memory they run about
+# twice as fast as on the disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/korvena-fuzz.XXXXXX)
+  export TMPDIR
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 failed=""
 for target in $targets; do
   work="$build/fuzz/found/$target"
