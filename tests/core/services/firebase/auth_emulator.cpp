@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcessEnvironment>
@@ -159,6 +162,43 @@ bool AuthEmulator::clearAccounts()
 {
     const QUrl url(QStringLiteral("http://%1/emulator/v1/projects/%2/accounts").arg(host(), projectId()));
     return httpRequest("DELETE", url, 10000) == 200;
+}
+
+QString AuthEmulator::passwordResetCode(const QString &email)
+{
+    const QUrl url(QStringLiteral("http://%1/emulator/v1/projects/%2/oobCodes").arg(host(), projectId()));
+    QByteArray body;
+    if (httpRequest("GET", url, 10000, &body) != 200)
+        return {};
+    QString code;
+    for (const QJsonValue &entry :
+        QJsonDocument::fromJson(body).object().value(QStringLiteral("oobCodes")).toArray()) {
+        const QJsonObject o = entry.toObject();
+        if (o.value(QStringLiteral("email")).toString() == email
+            && o.value(QStringLiteral("requestType")).toString() == QLatin1String("PASSWORD_RESET"))
+            code = o.value(QStringLiteral("oobCode")).toString();
+    }
+    return code;
+}
+
+bool AuthEmulator::resetPassword(const QString &oobCode, const QString &newPassword)
+{
+    const QUrl url(QStringLiteral("http://%1/identitytoolkit.googleapis.com/v1/accounts:resetPassword?key=%2")
+                       .arg(host(), apiKey()));
+    const QByteArray body = QJsonDocument(
+        QJsonObject { { QStringLiteral("oobCode"), oobCode },
+            { QStringLiteral("newPassword"),
+                newPassword } }).toJson(QJsonDocument::Compact);
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
 }
 
 namespace {

@@ -33,6 +33,10 @@ public:
 
     // Deletes every account (the emulator's own REST call).
     bool clearAccounts();
+    // The code of the latest password-reset e-mail to `email` the emulator "sent"; empty if none.
+    QString passwordResetCode(const QString &email);
+    // What the e-mail's link does: sets `newPassword` with that code. False when refused.
+    bool resetPassword(const QString &oobCode, const QString &newPassword);
 
 private:
     QTemporaryDir m_dir;

@@ -485,6 +485,45 @@ TEST_F(FirebaseKeySlotsTest, APasswordChangedElsewhereOpensTheRecordsAfterTheRec
     EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
 }
 
+// Signed out with a forgotten password, the platform's own reset e-mail sets a new one; this folder's
+// slot then asks for the recovery code once.
+TEST_F(FirebaseKeySlotsTest, AResetByEMailThenTheRecoveryCodeOpensTheRecords)
+{
+    const QString newPassword = QStringLiteral("haslo-z-linku");
+    AuthService &service = startRun();
+    ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
+    const QString code = service.pendingRecoveryCode();
+    ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    signOut(service);
+    const QString slotsBefore = keySlots();
+
+    EXPECT_TRUE(service.resetsPasswordByEmail());
+    const AuthOutcome unknown = await(service.sendPasswordResetEmail(QStringLiteral("nikt@example.com")));
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_EQ(unknown.message, QStringLiteral("Nie znaleziono użytkownika o tym adresie e-mail."));
+    const AuthOutcome sent = await(service.sendPasswordResetEmail(kOla));
+    ASSERT_TRUE(sent.ok) << sent.message.toStdString();
+    EXPECT_FALSE(service.currentUser());
+    EXPECT_FALSE(QFile::exists(sessionPath()));
+    EXPECT_EQ(keySlots(), slotsBefore);
+
+    const QString oobCode = test::sharedEmulator().passwordResetCode(kOla);
+    ASSERT_FALSE(oobCode.isEmpty());
+    ASSERT_TRUE(test::sharedEmulator().resetPassword(oobCode, newPassword));
+    EXPECT_FALSE(platformAccepts(kOla, kPassword));
+
+    const AuthOutcome signedIn = await(service.signInWithEmailPassword(kOla, newPassword));
+    EXPECT_FALSE(signedIn.ok);
+    ASSERT_TRUE(service.currentUser());
+    EXPECT_TRUE(service.needsRecoveryCode());
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
+    EXPECT_EQ(keySlots(), slotsBefore);
+    const AuthOutcome rewrapped = await(service.rewrapWithCode(code, newPassword));
+    ASSERT_TRUE(rewrapped.ok) << rewrapped.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    expectTheRecord();
+}
+
 // A folder of an earlier version: record.key beside the database, the rows and the remembered sign-in
 // encrypted with it, the accounts in Firebase.
 TEST_F(FirebaseKeySlotsTest, AfterTheUpgradeTheFirstSignInOwnsTheRowsAndTheKeyFileGoes)
