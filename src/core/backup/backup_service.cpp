@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -106,30 +107,64 @@ std::optional<qint64> scalar(sqlite3 *db, const char *sql)
     return value;
 }
 
+// SQLite reads the databases through a memory map this large: the pages come from the page cache
+// without a copy per page.
+constexpr char kMapPragma[] = "PRAGMA mmap_size=1073741824";
+// Bytes 18 and 19 of a database file: 1 for a rollback journal, 2 for WAL.
+constexpr qsizetype kJournalVersionOffset = 18;
+
+// One database copied into memory by SQLite's online backup.
+struct Snapshot {
+    QString name;
+    Db db;
+    QByteArrayView bytes;
+};
+
 // Copies `source` page by page inside one read transaction, so writers of the live file (WAL) go on
-// and the copy is the state at its start. The copy is left as a single file in rollback mode.
-QString snapshotDatabase(const QString &source, const QString &dest, const std::function<void(double)> &step)
+// and the copy is the state at its start. The copy lives in memory, in a buffer of the database's size
+// made up front, and is read from there straight into the cipher: no second pass over a working file,
+// and no plain copy on the disk. `inTransaction` reads the source at the same moment.
+QString snapshotDatabase(const QString &source, Snapshot *snapshot, const std::function<void(double)> &step,
+    const std::function<QString(sqlite3 *)> &inTransaction = {})
 {
+    const QString name = QFileInfo(source).fileName();
     int rc = SQLITE_OK;
     Db src = openDb(source, SQLITE_OPEN_READWRITE, &rc);
     if (rc != SQLITE_OK)
-        return QStringLiteral("nie można otworzyć %1: %2")
-            .arg(QFileInfo(source).fileName(), sqliteError(src.get(), rc));
+        return QStringLiteral("nie można otworzyć %1: %2").arg(name, sqliteError(src.get(), rc));
     sqlite3_busy_timeout(src.get(), 5000);
-    Db dst = openDb(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &rc);
-    if (rc != SQLITE_OK)
-        return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst.get(), rc));
-
-    // The working copy is thrown away on any failure: syncing it to the disk would only cost time.
-    sqlite3_exec(dst.get(), "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(src.get(), kMapPragma, nullptr, nullptr, nullptr);
     if ((rc = sqlite3_exec(src.get(), "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr))
         != SQLITE_OK)
-        return QStringLiteral("nie można odczytać %1: %2")
-            .arg(QFileInfo(source).fileName(), sqliteError(src.get(), rc));
+        return QStringLiteral("nie można odczytać %1: %2").arg(name, sqliteError(src.get(), rc));
+    struct Commit {
+        sqlite3 *db;
+        ~Commit() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
+    } commit { src.get() };
+    if (inTransaction)
+        if (QString error = inTransaction(src.get()); !error.isEmpty())
+            return error;
+    const qint64 size = scalar(src.get(), "PRAGMA page_count").value_or(0)
+        * scalar(src.get(), "PRAGMA page_size").value_or(0);
+
+    Db dst = openDb(QStringLiteral("file:snapshot?vfs=memdb"),
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, &rc);
+    if (rc != SQLITE_OK)
+        return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst.get(), rc));
+    // The whole buffer at once: growing it page by page would copy it over and over.
+    auto *buffer = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(std::max<qint64>(size, 1))));
+    if (!buffer)
+        return QStringLiteral("za mało pamięci na kopię bazy %1 (%2 MB)").arg(name).arg(size / 1000000);
+    if ((rc = sqlite3_deserialize(dst.get(), "main", buffer, 0, std::max<qint64>(size, 1),
+             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE))
+        != SQLITE_OK)
+        return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst.get(), rc));
+    sqlite3_exec(dst.get(), "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+
     sqlite3_backup *backup = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
     if (!backup)
         return QStringLiteral("kopia bazy %1 nie ruszyła: %2")
-            .arg(QFileInfo(source).fileName(), sqliteError(dst.get(), sqlite3_errcode(dst.get())));
+            .arg(name, sqliteError(dst.get(), sqlite3_errcode(dst.get())));
     do {
         rc = sqlite3_backup_step(backup, kPagesPerStep);
         const int total = sqlite3_backup_pagecount(backup);
@@ -139,14 +174,16 @@ QString snapshotDatabase(const QString &source, const QString &dest, const std::
             sqlite3_sleep(20);
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     const int finishRc = sqlite3_backup_finish(backup);
-    sqlite3_exec(src.get(), "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_DONE || finishRc != SQLITE_OK)
         return QStringLiteral("kopia bazy %1 nie powiodła się: %2")
-            .arg(QFileInfo(source).fileName(), sqliteError(dst.get(), rc == SQLITE_DONE ? finishRc : rc));
-    rc = sqlite3_exec(dst.get(), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return QStringLiteral("kopia bazy %1 nie powiodła się: %2")
-            .arg(QFileInfo(source).fileName(), sqliteError(dst.get(), rc));
+            .arg(name, sqliteError(dst.get(), rc == SQLITE_DONE ? finishRc : rc));
+    sqlite3_int64 copied = 0;
+    const unsigned char *bytes = sqlite3_serialize(dst.get(), "main", &copied, SQLITE_SERIALIZE_NOCOPY);
+    if (!bytes || copied < 100)
+        return QStringLiteral("kopia bazy %1 nie powiodła się").arg(name);
+    snapshot->name = name;
+    snapshot->db = std::move(dst);
+    snapshot->bytes = QByteArrayView(reinterpret_cast<const char *>(bytes), qsizetype(copied));
     return {};
 }
 
@@ -174,6 +211,7 @@ QString integrityProblems(const QString &path)
     Db db = openSnapshot(path, &rc);
     if (rc != SQLITE_OK)
         return sqliteError(db.get(), rc);
+    sqlite3_exec(db.get(), kMapPragma, nullptr, nullptr, nullptr);
     sqlite3_stmt *stmt = nullptr;
     rc = sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &stmt, nullptr);
     if (rc != SQLITE_OK)
@@ -204,8 +242,10 @@ QByteArray entryHeader(const QString &name, quint64 size)
 // Files land in `folder`; only the names a backup may carry are accepted.
 class PayloadReader {
 public:
-    explicit PayloadReader(QString folder)
+    // `durable`: each file is on the disk before the next begins (a restore swaps them in after).
+    PayloadReader(QString folder, bool durable)
         : _folder(std::move(folder))
+        , _durable(durable)
     {
     }
 
@@ -319,7 +359,7 @@ private:
         }
         bool synced = _file->flush();
 #ifdef Q_OS_UNIX
-        synced = synced && ::fsync(_file->handle()) == 0;
+        synced = synced && (!_durable || ::fsync(_file->handle()) == 0);
 #endif
         _file.reset();
         if (!synced)
@@ -329,6 +369,7 @@ private:
     }
 
     QString _folder;
+    bool _durable = true;
     QByteArray _head;
     QByteArray _manifestText;
     QString _name;
@@ -341,8 +382,8 @@ private:
 };
 
 // Decrypts the whole of `path` into `folder` and checks every database in it.
-Result unpackAndCheck(
-    const QString &path, QByteArrayView passphrase, const QString &folder, const Progress &progress)
+Result unpackAndCheck(const QString &path, QByteArrayView passphrase, const QString &folder, bool durable,
+    const Progress &progress)
 {
     EncryptedReader reader;
     if (!reader.open(path, passphrase)) {
@@ -350,7 +391,7 @@ Result unpackAndCheck(
             return refused(reader.error());
         return refused(reader.error());
     }
-    PayloadReader payload(folder);
+    PayloadReader payload(folder, durable);
     QByteArray chunk;
     while (reader.next(&chunk)) {
         if (!payload.feed(chunk))
@@ -434,6 +475,29 @@ QString asideFolderName(const QString &dataDir)
     return name;
 }
 
+// How long a start waits for a backup or restore of another program to end before it gives up.
+constexpr int kLockWaitMs = 30000;
+
+Result busy(const QString &dataDir)
+{
+    return refused(
+        QStringLiteral("w folderze danych %1 trwa właśnie tworzenie kopii zapasowej albo "
+                       "przywracanie (w tym lub innym programie); spróbuj ponownie, gdy się skończy")
+            .arg(QDir::toNativeSeparators(dataDir)));
+}
+
+// What a backup or restore killed half-way left behind: the working folders of earlier versions'
+// backups (plain copies of the databases) and a staged restore that was never recorded. Only with
+// the folder's lock held, so nothing still being written is touched.
+void removeLeftovers(const QDir &data)
+{
+    for (const QString &name :
+        data.entryList({ QStringLiteral(".kopia-*") }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(data.filePath(name)).removeRecursively();
+}
+
+QString finishPendingRestore(const QString &dataDir);
+
 } // namespace
 
 QStringList databaseNames()
@@ -466,14 +530,11 @@ Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayVi
     if (out.absoluteFilePath().startsWith(QFileInfo(dataDir).absoluteFilePath() + QLatin1Char('/'))
         && databaseNames().contains(out.fileName()))
         return refused(QStringLiteral("kopia nie może zastąpić bazy danych"));
-    if (QString pending = completePendingRestore(dataDir); !pending.isEmpty())
+    FolderLock lock(dataDir);
+    if (!lock.tryLock())
+        return busy(dataDir);
+    if (QString pending = finishPendingRestore(dataDir); !pending.isEmpty())
         return failed(pending);
-
-    // The plain snapshots stay inside the owner-only data folder, never beside the output.
-    QTemporaryDir work(data.filePath(QStringLiteral(".kopia-XXXXXX")));
-    if (!work.isValid())
-        return failed(QStringLiteral("nie można utworzyć folderu roboczego w %1")
-                          .arg(QDir::toNativeSeparators(dataDir)));
 
     Summary summary;
     const QStringList present = [&] {
@@ -483,25 +544,26 @@ Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayVi
                 names << name;
         return names;
     }();
+    std::vector<Snapshot> snapshots(std::size_t(present.size()));
+    bool legacyKey = false;
+    // The records' summary and whether they carry key slots, read in the snapshot's own transaction.
+    const auto readRecords = [&](sqlite3 *records) {
+        summarize(records, &summary);
+        const bool hasSlots = hasTable(records, "key_slots")
+            && scalar(records, "SELECT count(*) FROM key_slots").value_or(0) > 0;
+        legacyKey = !hasSlots && QFileInfo::exists(data.filePath(EncryptionHelper::keyFileName()));
+        return QString();
+    };
     for (int i = 0; i < present.size(); ++i) {
-        const QString error
-            = snapshotDatabase(data.filePath(present[i]), QDir(work.path()).filePath(present[i]),
-                [&](double part) { report(progress, 0.5 * (i + part) / present.size()); });
+        const QString error = snapshotDatabase(
+            data.filePath(present[i]), &snapshots[std::size_t(i)],
+            [&](double part) { report(progress, 0.5 * (i + part) / present.size()); },
+            present[i] == DatabaseHelper::fileName() ? std::function<QString(sqlite3 *)>(readRecords)
+                                                     : std::function<QString(sqlite3 *)>());
         if (!error.isEmpty())
             return failed(error);
-    }
-
-    int rc = SQLITE_OK;
-    {
-        Db records = openSnapshot(QDir(work.path()).filePath(DatabaseHelper::fileName()), &rc);
-        if (rc != SQLITE_OK)
-            return failed(
-                QStringLiteral("nie można odczytać kopii roboczej: %1").arg(sqliteError(records.get(), rc)));
-        summarize(records.get(), &summary);
-        const bool hasSlots = hasTable(records.get(), "key_slots")
-            && scalar(records.get(), "SELECT count(*) FROM key_slots").value_or(0) > 0;
         // A backup never carries a key in the clear, and without the key these records cannot be read.
-        if (!hasSlots && QFileInfo::exists(data.filePath(EncryptionHelper::keyFileName())))
+        if (legacyKey)
             return refused(QStringLiteral(
                 "kopia nie została utworzona: diagnozy w tym folderze otwiera klucz zapisany jawnie w pliku "
                 "%1. "
@@ -519,10 +581,10 @@ Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayVi
     manifest["newest"] = summary.newest.toStdString();
     manifest["files"] = Json::array();
     qint64 totalBytes = 0;
-    for (const QString &name : present) {
-        const qint64 size = QFileInfo(QDir(work.path()).filePath(name)).size();
-        manifest["files"].push_back({ { "name", name.toStdString() }, { "size", size } });
-        totalBytes += size;
+    for (const Snapshot &snapshot : snapshots) {
+        manifest["files"].push_back(
+            { { "name", snapshot.name.toStdString() }, { "size", qint64(snapshot.bytes.size()) } });
+        totalBytes += snapshot.bytes.size();
     }
     const std::string manifestText = manifest.dump(2);
 
@@ -533,24 +595,20 @@ Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayVi
     if (error.isEmpty())
         error = writer.write(QByteArrayView(manifestText.data(), qsizetype(manifestText.size())));
     qint64 written = 0;
-    QByteArray buffer;
-    for (const QString &name : present) {
-        if (!error.isEmpty())
-            break;
-        QFile file(QDir(work.path()).filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("nie można odczytać kopii roboczej %1").arg(name);
-            break;
-        }
-        error = writer.write(entryHeader(name, quint64(file.size())));
-        while (error.isEmpty() && !file.atEnd()) {
-            buffer = file.read(qint64(kChunkSize));
-            if (buffer.isEmpty()) {
-                error = QStringLiteral("nie można odczytać kopii roboczej %1").arg(name);
-                break;
-            }
-            error = writer.write(buffer);
-            written += buffer.size();
+    for (const Snapshot &snapshot : snapshots) {
+        if (error.isEmpty())
+            error = writer.write(entryHeader(snapshot.name, quint64(snapshot.bytes.size())));
+        // The copy is stored as a single file in rollback mode, as a finished snapshot file would be:
+        // a restored file never asks for a -wal it does not have.
+        QByteArray head = snapshot.bytes.first(100).toByteArray();
+        head[kJournalVersionOffset] = head[kJournalVersionOffset + 1] = 1;
+        if (error.isEmpty())
+            error = writer.write(head);
+        for (qsizetype at = head.size(); error.isEmpty() && at < snapshot.bytes.size();) {
+            const qsizetype take = std::min<qsizetype>(qsizetype(kChunkSize), snapshot.bytes.size() - at);
+            error = writer.write(snapshot.bytes.sliced(at, take));
+            at += take;
+            written += take;
             if (totalBytes > 0)
                 report(progress, 0.5 + 0.5 * double(written) / double(totalBytes));
         }
@@ -571,7 +629,7 @@ Result verifyBackup(const QString &path, QByteArrayView passphrase, const Progre
     QTemporaryDir work; // owner-only, removed with everything in it
     if (!work.isValid())
         return failed(QStringLiteral("nie można utworzyć folderu tymczasowego"));
-    return unpackAndCheck(path, passphrase, work.path(), progress);
+    return unpackAndCheck(path, passphrase, work.path(), false, progress);
 }
 
 bool restorePending(const QString &dataDir)
@@ -581,6 +639,9 @@ bool restorePending(const QString &dataDir)
 
 bool discardPreparedRestore(const QString &dataDir)
 {
+    FolderLock lock(dataDir);
+    if (!lock.tryLock())
+        return false;
     const QDir data(dataDir);
     const QDir staging(data.filePath(stagingFolderName()));
     QFile file(journalPath(dataDir));
@@ -607,9 +668,12 @@ Result prepareRestore(const QString &path, const QString &dataDir, QByteArrayVie
 {
     if (!QFileInfo(path).isFile())
         return refused(QStringLiteral("nie można odczytać pliku %1").arg(QDir::toNativeSeparators(path)));
-    if (QString pending = completePendingRestore(dataDir); !pending.isEmpty())
-        return failed(pending);
     const QDir data(dataDir);
+    FolderLock lock(dataDir);
+    if (data.exists() && !lock.tryLock())
+        return busy(dataDir);
+    if (QString pending = finishPendingRestore(dataDir); !pending.isEmpty())
+        return failed(pending);
     QStringList present;
     for (const QString &name : setFileNames())
         if (QFileInfo::exists(data.filePath(name)))
@@ -634,12 +698,14 @@ Result prepareRestore(const QString &path, const QString &dataDir, QByteArrayVie
         QFile::setPermissions(
             dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+    if (!lock.tryLock())
+        return busy(dataDir);
     const QString staging = data.filePath(stagingFolderName());
     if (!data.mkdir(stagingFolderName()))
         return failed(QStringLiteral("nie można utworzyć folderu %1").arg(QDir::toNativeSeparators(staging)));
     QFile::setPermissions(staging, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    Result result = unpackAndCheck(path, passphrase, staging, progress);
+    Result result = unpackAndCheck(path, passphrase, staging, true, progress);
     if (!result.ok()) {
         QDir(staging).removeRecursively();
         return result;
@@ -676,7 +742,20 @@ Result restoreBackup(const QString &path, const QString &dataDir, QByteArrayView
 
 QString completePendingRestore(const QString &dataDir)
 {
+    if (!QFileInfo(dataDir).isDir())
+        return {};
+    FolderLock lock(dataDir);
+    if (!lock.lock(kLockWaitMs))
+        return busy(dataDir).error;
+    return finishPendingRestore(dataDir);
+}
+
+namespace {
+
+QString finishPendingRestore(const QString &dataDir)
+{
     const QDir data(dataDir);
+    removeLeftovers(data);
     const QString journalFile = journalPath(dataDir);
     QFile::remove(journalFile + QStringLiteral(".tmp"));
     if (!QFileInfo::exists(journalFile)) {
@@ -748,5 +827,7 @@ QString completePendingRestore(const QString &dataDir)
     QDir(stagingDir).removeRecursively();
     return {};
 }
+
+} // namespace
 
 } // namespace korvena::backup

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -84,8 +85,14 @@ EncryptedWriter::~EncryptedWriter()
     discard();
 }
 
+bool EncryptedWriter::writeDone()
+{
+    return !_writing.valid() || _writing.get();
+}
+
 void EncryptedWriter::discard()
 {
+    writeDone();
     if (_file.isOpen())
         _file.close();
     if (!_tempPath.isEmpty())
@@ -152,27 +159,26 @@ QString EncryptedWriter::begin(const QString &path, QByteArrayView passphrase, K
     return {};
 }
 
-QString EncryptedWriter::pushChunk(bool final)
+QString EncryptedWriter::pushChunk(QByteArrayView plain, bool final)
 {
-    const qsizetype plainSize = final ? _pending.size() : qsizetype(kChunkSize);
-    QByteArray out(
-        4 + plainSize + qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES), Qt::Uninitialized);
+    QByteArray &out = _out[std::size_t(_nextOut)];
+    _nextOut ^= 1;
+    out.resize(4 + plain.size() + qsizetype(crypto_secretstream_xchacha20poly1305_ABYTES));
     unsigned long long cipherSize = 0;
     crypto_secretstream_xchacha20poly1305_push(&_state, reinterpret_cast<unsigned char *>(out.data() + 4),
-        &cipherSize, reinterpret_cast<const unsigned char *>(_pending.constData()),
-        static_cast<unsigned long long>(plainSize),
+        &cipherSize, reinterpret_cast<const unsigned char *>(plain.data()),
+        static_cast<unsigned long long>(plain.size()),
         reinterpret_cast<const unsigned char *>(_header.constData()),
         static_cast<unsigned long long>(_header.size()),
         final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : 0);
     for (int i = 0; i < 4; ++i)
         out[i] = char((cipherSize >> (8 * i)) & 0xff);
-    sodium_memzero(_pending.data(), std::size_t(plainSize));
-    _pending.remove(0, plainSize);
-    if (_file.write(out) != out.size()) {
+    if (!writeDone()) {
         const QString reason = _file.errorString();
         discard();
         return QStringLiteral("nie można zapisać kopii: %1").arg(reason);
     }
+    _writing = std::async(std::launch::async, [this, &out] { return _file.write(out) == out.size(); });
     return {};
 }
 
@@ -180,10 +186,24 @@ QString EncryptedWriter::write(QByteArrayView plain)
 {
     if (!_open)
         return QStringLiteral("kopia nie jest otwarta do zapisu");
-    _pending.append(plain.data(), plain.size());
-    while (_pending.size() >= qsizetype(kChunkSize)) {
-        if (QString error = pushChunk(false); !error.isEmpty())
-            return error;
+    const auto chunk = qsizetype(kChunkSize);
+    while (!plain.isEmpty()) {
+        // Whole chunks of the caller's bytes go straight into the cipher; only a tail is copied.
+        if (_pending.isEmpty() && plain.size() >= chunk) {
+            if (QString error = pushChunk(plain.first(chunk), false); !error.isEmpty())
+                return error;
+            plain = plain.sliced(chunk);
+            continue;
+        }
+        const qsizetype take = std::min(chunk - _pending.size(), plain.size());
+        _pending.append(plain.data(), take);
+        plain = plain.sliced(take);
+        if (_pending.size() == chunk) {
+            if (QString error = pushChunk(_pending, false); !error.isEmpty())
+                return error;
+            sodium_memzero(_pending.data(), std::size_t(_pending.size()));
+            _pending.clear();
+        }
     }
     return {};
 }
@@ -192,9 +212,11 @@ QString EncryptedWriter::finish()
 {
     if (!_open)
         return QStringLiteral("kopia nie jest otwarta do zapisu");
-    if (QString error = pushChunk(true); !error.isEmpty())
+    if (QString error = pushChunk(_pending, true); !error.isEmpty())
         return error;
-    if (!syncFile(_file)) {
+    sodium_memzero(_pending.data(), std::size_t(_pending.size()));
+    _pending.clear();
+    if (!writeDone() || !syncFile(_file)) {
         const QString reason = _file.errorString();
         discard();
         return QStringLiteral("nie można zapisać kopii na dysk: %1").arg(reason);
@@ -275,23 +297,23 @@ bool EncryptedReader::next(QByteArray *plain)
 {
     if (_finished || _failure != Failure::None)
         return false;
-    const QByteArray lengthBytes = _file.read(4);
-    if (lengthBytes.size() != 4)
+    char lengthBytes[4];
+    if (_file.read(lengthBytes, 4) != 4)
         return fail(Failure::Truncated,
             QStringLiteral("kopia jest niekompletna (ucięta po bloku %1)").arg(_chunkIndex));
-    const std::uint64_t length = getLe(lengthBytes.constData(), 4);
+    const std::uint64_t length = getLe(lengthBytes, 4);
     if (length < crypto_secretstream_xchacha20poly1305_ABYTES
         || length > _chunkSize + crypto_secretstream_xchacha20poly1305_ABYTES)
         return fail(Failure::Damaged, QStringLiteral("kopia jest uszkodzona (blok %1)").arg(_chunkIndex + 1));
-    const QByteArray cipher = _file.read(qint64(length));
-    if (cipher.size() != qsizetype(length))
+    _cipher.resize(qsizetype(length));
+    if (_file.read(_cipher.data(), qint64(length)) != qint64(length))
         return fail(Failure::Truncated,
             QStringLiteral("kopia jest niekompletna (ucięty blok %1)").arg(_chunkIndex + 1));
     plain->resize(qsizetype(length - crypto_secretstream_xchacha20poly1305_ABYTES));
     unsigned long long plainSize = 0;
     unsigned char tag = 0;
     if (crypto_secretstream_xchacha20poly1305_pull(&_state, reinterpret_cast<unsigned char *>(plain->data()),
-            &plainSize, &tag, reinterpret_cast<const unsigned char *>(cipher.constData()), length,
+            &plainSize, &tag, reinterpret_cast<const unsigned char *>(_cipher.constData()), length,
             reinterpret_cast<const unsigned char *>(_header.constData()),
             static_cast<unsigned long long>(_header.size()))
         != 0)

@@ -9,14 +9,18 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 
 namespace korvena::backup {
 
 // Argon2id cost of the passphrase key. Files carry the values they were written with.
+// A backup leaves the computer and can be attacked offline for as long as anyone likes, and the key is
+// derived once per backup or restore, not at every sign-in: the moderate cost (256 MiB, about half a
+// second) buys far more than it costs there.
 struct KdfLimits {
-    unsigned long long opsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    std::size_t memLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    unsigned long long opsLimit = crypto_pwhash_OPSLIMIT_MODERATE;
+    std::size_t memLimit = crypto_pwhash_MEMLIMIT_MODERATE;
 };
 
 // A backup file:
@@ -26,7 +30,8 @@ struct KdfLimits {
 // The last chunk carries the FINAL tag and nothing may follow it. Integers are little-endian.
 // The key check (BLAKE2b of the header under a second half of the derived key) tells a wrong
 // passphrase from an altered file.
-inline constexpr std::size_t kChunkSize = 64 * 1024;
+// Large chunks keep the per-chunk cost (length, tag, a system call) out of the figure.
+inline constexpr std::size_t kChunkSize = 1024 * 1024;
 inline constexpr std::uint16_t kFormatVersion = 1;
 
 // Writes the encrypted stream to a temporary file beside `path` and renames it into place on finish().
@@ -44,7 +49,9 @@ public:
     QString finish();
 
 private:
-    QString pushChunk(bool final);
+    QString pushChunk(QByteArrayView plain, bool final);
+    // Waits for the chunk being written; false when that write failed.
+    bool writeDone();
     void discard();
 
     QString _path;
@@ -52,6 +59,10 @@ private:
     QFile _file;
     QByteArray _header;
     QByteArray _pending;
+    // One chunk is written by a second thread while the next is encrypted into the other buffer.
+    std::array<QByteArray, 2> _out;
+    int _nextOut = 0;
+    std::future<bool> _writing;
     crypto_secretstream_xchacha20poly1305_state _state {};
     bool _open = false;
 };
@@ -79,6 +90,7 @@ private:
 
     QFile _file;
     QByteArray _header;
+    QByteArray _cipher;
     crypto_secretstream_xchacha20poly1305_state _state {};
     qint64 _size = 0;
     std::uint32_t _chunkSize = 0;

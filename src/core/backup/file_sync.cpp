@@ -2,8 +2,12 @@
 
 #include <QFile>
 
+#include <QDir>
+#include <QThread>
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -51,6 +55,59 @@ bool databaseOpenElsewhere(const QString &dbPath)
     Q_UNUSED(dbPath);
     return false;
 #endif
+}
+
+FolderLock::FolderLock(const QString &dataDir)
+    : _path(QDir(dataDir).filePath(fileName()))
+{
+}
+
+FolderLock::~FolderLock()
+{
+    unlock();
+}
+
+QString FolderLock::fileName()
+{
+    return QStringLiteral("kopia-zapasowa.lock");
+}
+
+bool FolderLock::tryLock()
+{
+    if (_held)
+        return true;
+#ifdef Q_OS_UNIX
+    if (_fd < 0)
+        _fd = ::open(QFile::encodeName(_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (_fd < 0)
+        return false;
+    // flock, not fcntl: it also keeps out a second run inside the same process.
+    _held = ::flock(_fd, LOCK_EX | LOCK_NB) == 0;
+#else
+    _held = true;
+#endif
+    return _held;
+}
+
+bool FolderLock::lock(int timeoutMs)
+{
+    for (int waited = 0;; waited += 50) {
+        if (tryLock())
+            return true;
+        if (waited >= timeoutMs || _fd < 0)
+            return false;
+        QThread::msleep(50);
+    }
+}
+
+void FolderLock::unlock()
+{
+#ifdef Q_OS_UNIX
+    if (_fd >= 0)
+        ::close(_fd); // drops the lock with the descriptor
+#endif
+    _fd = -1;
+    _held = false;
 }
 
 } // namespace korvena::backup

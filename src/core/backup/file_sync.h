@@ -14,4 +14,29 @@ bool renameFile(const QString &from, const QString &to);
 // i.e. has the database open at this moment.
 bool databaseOpenElsewhere(const QString &dbPath);
 
+// Held by whoever backs up or restores a data folder, so that one never tidies away what another is
+// still writing. An advisory lock on a file in the folder: the system drops it when its process ends,
+// however it ends, so a killed run never leaves the folder locked.
+class FolderLock {
+public:
+    explicit FolderLock(const QString &dataDir);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // Without waiting; false when another run holds it (or the folder cannot hold the lock file).
+    bool tryLock();
+    // Waits up to `timeoutMs` for another run to finish.
+    bool lock(int timeoutMs);
+    void unlock();
+    bool held() const { return _held; }
+
+    static QString fileName();
+
+private:
+    QString _path;
+    int _fd = -1;
+    bool _held = false;
+};
+
 } // namespace korvena::backup

@@ -2,6 +2,7 @@
 #include "core/database/storage_test_support.h"
 
 #include "core/backup/backup_service.h"
+#include "core/backup/file_sync.h"
 #include "core/config/app_config.h"
 #include "core/database/encryption_helper.h"
 
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace korvena;
@@ -180,7 +182,8 @@ const Damage damages[] = {
     { "cutInHeader", [](const QByteArray &g) { return g.left(50); } },
     { "cutInLength", [](const QByteArray &g) { return g.left(106); } },
     { "cutInFirstChunk", [](const QByteArray &g) { return g.left(300); } },
-    { "lastChunkMissing", [](const QByteArray &g) { return g.left(104 + 4 + 65536 + 17); } },
+    { "lastChunkMissing",
+        [](const QByteArray &g) { return g.left(104 + 4 + qsizetype(backup::kChunkSize) + 17); } },
     { "oneByteShort", [](const QByteArray &g) { return g.chopped(1); } },
     { "trailingByte", [](const QByteArray &g) { return g + QByteArray(1, 'x'); } },
 };
@@ -189,10 +192,16 @@ class DamagedBackupTest : public BackupTest, public ::testing::WithParamInterfac
 
 TEST_P(DamagedBackupTest, IsRefusedByVerifyAndRestoreWithNothingChanged)
 {
-    seedDiagnoses(30); // more than one chunk
+    seedDiagnoses(30);
+    // One long note makes the data more than one chunk.
+    const QString longNote = QString::fromLatin1(QByteArray(1'200'000, 'x').toBase64().left(1'500'000));
+    ASSERT_TRUE(DatabaseHelper::instance()
+                    .insertPatientSync(QStringLiteral("Długa notatka"),
+                        QStringLiteral("{\"name\":\"Długa notatka\",\"notes\":\"%1\"}").arg(longNote))
+                    .ok());
     ASSERT_TRUE(makeBackup().ok());
     const QByteArray good = fileBytes(backupPath());
-    ASSERT_GT(good.size(), 104 + 4 + 65536 + 17 + 100);
+    ASSERT_GT(good.size(), 104 + 4 + qsizetype(backup::kChunkSize) + 17 + 100);
     writeBytes(backupPath(), GetParam().apply(good));
 
     const backup::Result verified = backup::verifyBackup(backupPath(), kPassphrase);
@@ -241,6 +250,63 @@ TEST_F(BackupTest, ReplaceSetsTheOldDatabasesAsideWhole)
     // The set put aside opens as it was, with the rows added after the backup.
     switchTo(restored.setAside);
     EXPECT_EQ(readAllRows(), before);
+}
+
+TEST_F(BackupTest, WhatAKilledRunLeftIsRemovedOnlyWhenNoRunHoldsTheFolder)
+{
+    seedDiagnoses(2);
+    const QDir data(dataDir());
+    const auto leaveLeftovers = [&] {
+        // A working folder of an earlier version's backup and a staged restore never recorded.
+        ASSERT_TRUE(data.mkpath(QStringLiteral(".kopia-a1B2c3")));
+        writeBytes(data.filePath(QStringLiteral(".kopia-a1B2c3/korvena.db")), "SQLite format 3");
+        ASSERT_TRUE(data.mkpath(backup::stagingFolderName()));
+        writeBytes(data.filePath(backup::stagingFolderName() + QStringLiteral("/korvena.db")), "SQLite");
+    };
+    const auto leftovers = [&] {
+        return data.entryList({ QStringLiteral(".kopia-*"), backup::stagingFolderName() },
+            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    leaveLeftovers();
+    {
+        // Another run (a backup in the window, a restore in a terminal) holds the folder.
+        backup::FolderLock running(dataDir());
+        ASSERT_TRUE(running.tryLock());
+        const backup::Result made = makeBackup();
+        EXPECT_EQ(made.status, backup::Status::Refused);
+        EXPECT_TRUE(made.error.contains(QStringLiteral("trwa"))) << made.error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(backupPath()));
+        EXPECT_EQ(backup::restoreBackup(backupPath(), dataDir(), kPassphrase, true).status,
+            backup::Status::Refused);
+
+        // A start waits for the run to end instead of tidying under it.
+        std::atomic<bool> started = false;
+        QString startError = QStringLiteral("not finished");
+        std::thread start([&] {
+            started = true;
+            startError = backup::completePendingRestore(dataDir());
+        });
+        while (!started)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(leftovers().size(), 2);
+        running.unlock();
+        start.join();
+        EXPECT_EQ(startError, QString());
+    }
+    EXPECT_EQ(leftovers(), QStringList());
+
+    // The next backup tidies as well, and so does the next restore.
+    leaveLeftovers();
+    const backup::Result made = makeBackup();
+    ASSERT_TRUE(made.ok()) << made.error.toStdString();
+    EXPECT_EQ(leftovers(), QStringList());
+    leaveLeftovers();
+    DatabaseHelper::instance().close();
+    ASSERT_TRUE(backup::restoreBackup(backupPath(), dataDir(), kPassphrase, true).ok());
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_EQ(readAllRows().size(), 2);
 }
 
 TEST_F(BackupTest, AJournalThatDoesNotParseStopsTheStartInsteadOfGuessing)
