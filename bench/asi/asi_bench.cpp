@@ -2,18 +2,15 @@
 // same run: switching to the page (to its first frame, and until every section is built), a
 // reflex and a sensory grade change (to the next frame) and opening an examination method for
 // the first time (to the first frame that shows it). Goals: 50 ms, 16 ms and 50 ms.
-#include "bench_window.h"
-#include "startup.h"
+#include "figures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -167,35 +164,16 @@ void BM_MethodViewExpand(
 
 void printTable()
 {
-    struct Row {
-        const char *key;
-        const char *what;
-        const char *floor;
-        double goal;
-    };
-    const Row rows[] = {
-        { "switch", "switch to 1. ASI, first frame", "minimalOpen", 50 },
-        { "allBuilt", "  ... all 11 sections built", "minimalOpen", 0 },
-        { "grade", "reflex grade change, next frame", "minimalChange", 16 },
-        { "sensoryGrade", "sensory grade change, next frame", "minimalChange", 16 },
-        { "expand", "open ATOS method, first frame", "minimalOpen", 50 },
-        { "expandNystagmus", "open PRN method, first frame", "minimalOpen", 50 },
-    };
-    std::printf("\n%-32s %10s %10s %8s\n", "figure (median)", "ms", "floor ms", "goal");
-    for (const Row &row : rows) {
-        const auto found = samples().find(row.key);
-        if (found == samples().end())
-            continue;
-        const double ms = median(found->second);
-        const double floor = median(samples()[row.floor]);
-        if (row.goal <= 0) {
-            std::printf("%-32s %10.2f %10.2f %8s\n", row.what, ms, floor, "-");
-            continue;
-        }
-        std::printf(
-            "%-32s %10.2f %10.2f %8.0f %s\n", row.what, ms, floor, row.goal, ms < row.goal ? "ok" : "OVER");
-    }
-    std::printf(
+    printFigures(
+        {
+            { "switch", "switch to 1. ASI, first frame", "minimalOpen", 50 },
+            { "allBuilt", "  ... all 11 sections built", "minimalOpen", 0 },
+            { "grade", "reflex grade change, next frame", "minimalChange", 16 },
+            { "sensoryGrade", "sensory grade change, next frame", "minimalChange", 16 },
+            { "expand", "open ATOS method, first frame", "minimalOpen", 50 },
+            { "expandNystagmus", "open PRN method, first frame", "minimalOpen", 50 },
+        },
+        32,
         "floor: a minimal window (a label and a button) created to its first frame, or changed to its\n"
         "next frame, in the same run\n");
 }
@@ -225,14 +203,6 @@ BENCHMARK_CAPTURE(BM_MethodViewExpand, nystagmus, "clinicalVestibularSection", "
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    korvena::startup::registerFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printTable();
-    return 0;
+    korvena::bench::FigureRun figures(argc, argv);
+    return figures.run(argc, argv, printTable);
 }

@@ -1,16 +1,13 @@
 // The psychiatry page in the real form page, beside a minimal Qt Quick window in the same run:
 // switching to "4. Psychiatria" to its first frame (goal 50 ms), and a disease row's tick to the
 // next frame (16 ms) and to the first frame that shows the row open.
-#include "bench_window.h"
-#include "startup.h"
+#include "figures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -52,24 +49,7 @@ std::unique_ptr<QQuickItem> openPageFour(benchmark::State &state)
 // From leaving "3. Fizjoterapia" to the first frame of page 4.
 void BM_PageFourSwitch(benchmark::State &state)
 {
-    QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Korvena/pages/DiagnosticFormPage.qml")));
-    std::unique_ptr<QQuickItem> form(create(component));
-    if (!form || !waitFrame()) {
-        state.SkipWithError("no form page");
-        return;
-    }
-    for (auto _ : state) {
-        form->setProperty("currentPage", 3);
-        waitFrame();
-        QElapsedTimer t;
-        t.start();
-        form->setProperty("currentPage", kPage);
-        if (!waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, "pageSwitch", t.nsecsElapsed());
-    }
+    formPageSwitch(state, 3, kPage, "pageSwitch");
 }
 
 // The ASD tick as its check box stores it, to the next frame (bold name, border) and to the first
@@ -111,27 +91,13 @@ void BM_DiseaseTick(benchmark::State &state)
 
 void printTable()
 {
-    struct Row {
-        const char *key;
-        const char *what;
-        const char *floor;
-        double goal;
-    };
-    const Row rows[] = {
-        { "pageSwitch", "switch to 4. Psychiatria", "minimalOpen", 50 },
-        { "tick", "row tick to next frame", "minimalChange", 16 },
-        { "tickOpen", "row tick to frame with row open", "minimalChange", 33 },
-    };
-    std::printf("\n%-32s %10s %10s %8s\n", "figure (median)", "ms", "floor ms", "goal");
-    for (const Row &row : rows) {
-        const auto found = samples().find(row.key);
-        if (found == samples().end())
-            continue;
-        const double ms = median(found->second);
-        std::printf("%-32s %10.2f %10.2f %8.0f %s\n", row.what, ms, median(samples()[row.floor]), row.goal,
-            ms < row.goal ? "ok" : "OVER");
-    }
-    std::printf(
+    printFigures(
+        {
+            { "pageSwitch", "switch to 4. Psychiatria", "minimalOpen", 50 },
+            { "tick", "row tick to next frame", "minimalChange", 16 },
+            { "tickOpen", "row tick to frame with row open", "minimalChange", 33 },
+        },
+        32,
         "floor: a minimal window (a label and a button) created to its first frame, or a change of its\n"
         "label to the next frame, in the same run\n");
 }
@@ -145,14 +111,6 @@ BENCHMARK(BM_DiseaseTick)->UseManualTime()->Iterations(30)->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    korvena::startup::registerFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printTable();
-    return 0;
+    korvena::bench::FigureRun figures(argc, argv);
+    return figures.run(argc, argv, printTable);
 }

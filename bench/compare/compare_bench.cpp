@@ -2,10 +2,9 @@
 // same run: the comparison page from its creation to its first frame with the table and charts,
 // and the comparison report PDF. Goals: 200 ms and 300 ms.
 #include "app/compare_controller.h"
-#include "bench_window.h"
 #include "core/compare/comparison_report.h"
 #include "core/reports/diagnostic_pdf_generator.h"
-#include "startup.h"
+#include "figures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -108,28 +106,14 @@ void BM_ReportPdf(benchmark::State &state)
 
 void printTable()
 {
-    struct Row {
-        const char *key;
-        const char *what;
-        const char *floor;
-        double goal;
-    };
-    const Row rows[] = {
-        { "page", "20 visits, page to first frame", "minimalOpen", 200 },
-        { "pdf", "20 visits, comparison PDF", "reportPdf", 300 },
-    };
-    std::printf("\n%-40s %10s %10s %8s\n", "figure (median)", "ms", "floor ms", "goal");
-    for (const Row &row : rows) {
-        const auto found = samples().find(row.key);
-        if (found == samples().end())
-            continue;
-        const double ms = median(found->second);
-        const double floor = median(samples()[row.floor]);
-        std::printf(
-            "%-40s %10.2f %10.2f %8.0f %s\n", row.what, ms, floor, row.goal, ms < row.goal ? "ok" : "OVER");
-    }
-    std::printf("floor: a minimal window created to its first frame, and the diagnostic report PDF of one\n"
-                "record, in the same run\n");
+    printFigures(
+        {
+            { "page", "20 visits, page to first frame", "minimalOpen", 200 },
+            { "pdf", "20 visits, comparison PDF", "reportPdf", 300 },
+        },
+        40,
+        "floor: a minimal window created to its first frame, and the diagnostic report PDF of one\n"
+        "record, in the same run\n");
 }
 
 } // namespace
@@ -141,15 +125,7 @@ BENCHMARK(BM_ComparisonPdf)->UseManualTime()->Iterations(10)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv); // the charts draw through Qt Widgets' graphics scene
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    korvena::startup::registerFonts();
+    korvena::bench::FigureRun<QApplication> figures(argc, argv); // the charts draw through Qt Widgets
     DiagnosticPdfGenerator::registerFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printTable();
-    return 0;
+    return figures.run(argc, argv, printTable);
 }

@@ -2,22 +2,19 @@
 // draft of a full record built on the UI thread, its write on the database's worker (encryption
 // included), and the frames of the real form page while every change is followed by a draft
 // write. Goals: a write under 10 ms, no frame over 16 ms.
-#include "bench_window.h"
+#include "figures.h"
 
 #include "app/draft_keeper.h"
 #include "app/form_state.h"
 #include "core/config/app_config.h"
 #include "core/database/draft_store.h"
 #include "core/database/encryption_helper.h"
-#include "startup.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QJsonDocument>
-#include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -185,19 +182,11 @@ BENCHMARK(BM_FrameWhileDraftsAreWritten)->UseManualTime()->Iterations(100)->Unit
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    startup::registerFonts();
+    bench::FigureRun figures(argc, argv);
     // Drafts go to a database and a key of their own, never to the user's.
     QTemporaryDir data;
     AppConfig::setDataDirectory(data.path());
     if (qEnvironmentVariableIsEmpty("KORVENA_RECORD_KEY"))
         qputenv("KORVENA_RECORD_KEY", "Korvena-bench-key-0123456789abcd");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printTable();
-    return 0;
+    return figures.run(argc, argv, printTable);
 }

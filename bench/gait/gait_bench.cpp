@@ -2,22 +2,21 @@
 // same image with one colour (the floor); and the details sheet playing a full 6 s loop, the work
 // of each frame from its animation tick to its swap. Goals: a 400x200 frame under 1 ms, no sheet
 // frame over 16 ms.
+#include "figures.h"
+
 #include "core/gait/gait_defects.h"
 #include "core/gait/gait_theme.h"
 #include "modules/physiotherapy/painters/gait_painters.h"
-#include "startup.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -177,15 +176,6 @@ void printTable(const SheetFigures &sheet)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    korvena::startup::registerFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const SheetFigures sheet = playSheet();
-    printTable(sheet);
-    return 0;
+    korvena::bench::FigureRun figures(argc, argv);
+    return figures.run(argc, argv, [] { printTable(playSheet()); });
 }

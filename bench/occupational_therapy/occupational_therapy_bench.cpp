@@ -2,18 +2,15 @@
 // same run: switching to "2. Terapia Zajęciowa" to its first frame (goal 50 ms), a move of the
 // frustration-tolerance slider to the next frame (16 ms) and opening a compendium sheet to its
 // first frame (100 ms).
-#include "bench_window.h"
-#include "startup.h"
+#include "figures.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
@@ -71,24 +68,7 @@ std::unique_ptr<QQuickItem> openPageTwo(benchmark::State &state)
 // From leaving "3. Fizjoterapia" to the first frame of page 2.
 void BM_PageTwoSwitch(benchmark::State &state)
 {
-    QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Korvena/pages/DiagnosticFormPage.qml")));
-    std::unique_ptr<QQuickItem> form(create(component));
-    if (!form || !waitFrame()) {
-        state.SkipWithError("no form page");
-        return;
-    }
-    for (auto _ : state) {
-        form->setProperty("currentPage", 3);
-        waitFrame();
-        QElapsedTimer t;
-        t.start();
-        form->setProperty("currentPage", kPage);
-        if (!waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, "pageSwitch", t.nsecsElapsed());
-    }
+    formPageSwitch(state, 3, kPage, "pageSwitch");
 }
 
 // One whole step of the slider as a drag makes it (value, then moved), to the next frame.
@@ -157,27 +137,13 @@ void BM_CompendiumOpen(benchmark::State &state)
 
 void printTable()
 {
-    struct Row {
-        const char *key;
-        const char *what;
-        const char *floor;
-        double goal;
-    };
-    const Row rows[] = {
-        { "pageSwitch", "switch to 2. Terapia Zajęciowa", "minimalOpen", 50 },
-        { "sliderMove", "slider move to next frame", "minimalChange", 16 },
-        { "compendiumOpen", "compendium sheet to 1st frame", "minimalOpen", 100 },
-    };
-    std::printf("\n%-32s %10s %10s %8s\n", "figure (median)", "ms", "floor ms", "goal");
-    for (const Row &row : rows) {
-        const auto found = samples().find(row.key);
-        if (found == samples().end())
-            continue;
-        const double ms = median(found->second);
-        std::printf("%-32s %10.2f %10.2f %8.0f %s\n", row.what, ms, median(samples()[row.floor]), row.goal,
-            ms < row.goal ? "ok" : "OVER");
-    }
-    std::printf(
+    printFigures(
+        {
+            { "pageSwitch", "switch to 2. Terapia Zajęciowa", "minimalOpen", 50 },
+            { "sliderMove", "slider move to next frame", "minimalChange", 16 },
+            { "compendiumOpen", "compendium sheet to 1st frame", "minimalOpen", 100 },
+        },
+        32,
         "floor: a minimal window (a label and a button) created to its first frame, or a change of its\n"
         "label to the next frame, in the same run\n");
 }
@@ -192,14 +158,6 @@ BENCHMARK(BM_CompendiumOpen)->UseManualTime()->Iterations(15)->Unit(benchmark::k
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    korvena::startup::registerFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printTable();
-    return 0;
+    korvena::bench::FigureRun figures(argc, argv);
+    return figures.run(argc, argv, printTable);
 }

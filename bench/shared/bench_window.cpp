@@ -119,6 +119,33 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+void formPageSwitch(benchmark::State &state, int from, int to, const std::string &name,
+    const std::function<const char *(QQuickItem *form)> &check)
+{
+    QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Korvena/pages/DiagnosticFormPage.qml")));
+    std::unique_ptr<QQuickItem> form(create(component));
+    if (!form || !waitFrame()) {
+        state.SkipWithError("no form page");
+        return;
+    }
+    for (auto _ : state) {
+        form->setProperty("currentPage", from);
+        waitFrame();
+        QElapsedTimer t;
+        t.start();
+        form->setProperty("currentPage", to);
+        if (!waitFrame()) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        record(state, name, t.nsecsElapsed());
+        if (const char *error = check ? check(form.get()) : nullptr) {
+            state.SkipWithError(error);
+            return;
+        }
+    }
+}
+
 void minimalWindowOpen(benchmark::State &state)
 {
     QQmlComponent component(engine());

@@ -34,6 +34,12 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 QQuickItem *create(QQmlComponent &component, const QVariantMap &properties = {});
 QQuickItem *findItem(QQuickItem *item, const QString &name);
 
+// The program's form page switched from page `from` to the first frame of page `to`, kept under
+// `name`. `check`, when given, looks at the form after each frame; a text it returns stops the figure
+// with that error.
+void formPageSwitch(benchmark::State &state, int from, int to, const std::string &name,
+    const std::function<const char *(QQuickItem *form)> &check = {});
+
 // A label and a button created to their first frame ("minimalOpen"), or the label changed to the
 // next frame ("minimalChange"): the floor of every figure of the run.
 void minimalWindowOpen(benchmark::State &state);

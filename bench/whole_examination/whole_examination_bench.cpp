@@ -5,10 +5,9 @@
 // producing the PDF (150 ms), and the peak memory after visiting every page (at most 60 MB above the empty
 // form's).
 #include "app/summary_controller.h"
-#include "bench_window.h"
 #include "core/config/app_config.h"
 #include "core/database/db_helper.h"
-#include "startup.h"
+#include "figures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +20,6 @@
 #include <QJsonObject>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QQuickStyle>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -420,13 +418,7 @@ double childPeak(const QString &mode)
 
 void printTable()
 {
-    struct Row {
-        std::string key;
-        std::string what;
-        const char *floor;
-        double goal;
-    };
-    std::vector<Row> rows { { "openEmpty", "open empty record", "minimalOpen", 300 },
+    std::vector<Figure> rows { { "openEmpty", "open empty record", "minimalOpen", 300 },
         { "openFull", "open full record", "minimalOpen", 300 },
         { "openFromList", "open full record from the list", "minimalOpen", 300 } };
     for (int p = 0; p < kPages; ++p)
@@ -440,16 +432,7 @@ void printTable()
             "minimalChange", 16 });
     rows.push_back({ "save", "save full record", "minimalChange", 100 });
     rows.push_back({ "pdf", "PDF of full record", "minimalChange", 150 });
-
-    std::printf("\n%-34s %10s %10s %8s\n", "figure (median)", "ms", "floor ms", "goal");
-    for (const Row &row : rows) {
-        const auto found = samples().find(row.key);
-        if (found == samples().end())
-            continue;
-        const double ms = median(found->second);
-        std::printf("%-34s %10.2f %10.2f %8.0f %s\n", row.what.c_str(), ms, median(samples()[row.floor]),
-            row.goal, ms < row.goal ? "ok" : "OVER");
-    }
+    printFigures(rows, 34, "");
     const double emptyOpen = childPeak(QStringLiteral("emptyOpen"));
     const double emptyAll = childPeak(QStringLiteral("emptyAll"));
     const double fullAll = childPeak(QStringLiteral("fullAll"));
@@ -478,11 +461,7 @@ BENCHMARK(BM_Pdf)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    korvena::startup::registerFonts();
+    korvena::bench::FigureRun figures(argc, argv);
     // Saves go to a database of their own, never to the user's, under a record key of its own.
     QTemporaryDir data;
     korvena::AppConfig::setDataDirectory(data.path());
@@ -494,9 +473,5 @@ int main(int argc, char **argv)
         if (arg.startsWith(peak))
             return peakRun(arg.mid(peak.size()));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printTable();
-    return 0;
+    return figures.run(argc, argv, printTable);
 }
