@@ -49,13 +49,9 @@ private slots:
     {
         WindowDriver app;
         QCOMPARE(app.start(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
-        QVERIFY(app.click(QStringLiteral("modeButton")));
-        QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
-        QVERIFY(app.type(QStringLiteral("fullNameField"), QStringLiteral("Maria Lis")));
-        QVERIFY(app.type(QStringLiteral("emailField"), kEmail));
-        QVERIFY(app.type(QStringLiteral("passwordField"), kPassword));
-        QVERIFY(app.click(QStringLiteral("submitButton")));
+        registerOnTheSignInPage(app, QStringLiteral("Maria Lis"), kEmail);
+        if (QTest::currentTestFailed())
+            return;
         QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
         QCOMPARE(app.find(QStringLiteral("recoveryCodeText"))->property("text").toString().size(), 39);
         QVERIFY(app.click(QStringLiteral("recoveryWritten")));
@@ -152,13 +148,9 @@ private slots:
         {
             WindowDriver app;
             QCOMPARE(app.start(), QString());
-            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
-            QVERIFY(app.click(QStringLiteral("modeButton")));
-            QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
-            QVERIFY(app.type(QStringLiteral("fullNameField"), QStringLiteral("Jan Kos")));
-            QVERIFY(app.type(QStringLiteral("emailField"), QStringLiteral("jan@poradnia.pl")));
-            QVERIFY(app.type(QStringLiteral("passwordField"), kPassword));
-            QVERIFY(app.click(QStringLiteral("submitButton")));
+            registerOnTheSignInPage(app, QStringLiteral("Jan Kos"), QStringLiteral("jan@poradnia.pl"));
+            if (QTest::currentTestFailed())
+                return;
             // No recovery code: the deployment's key opens the records.
             QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
         }
@@ -172,6 +164,18 @@ private slots:
     }
 
 private:
+    // From the start of the window to the submitted registration.
+    void registerOnTheSignInPage(WindowDriver &app, const QString &name, const QString &email)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
+        QVERIFY(app.click(QStringLiteral("modeButton")));
+        QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
+        QVERIFY(app.type(QStringLiteral("fullNameField"), name));
+        QVERIFY(app.type(QStringLiteral("emailField"), email));
+        QVERIFY(app.type(QStringLiteral("passwordField"), kPassword));
+        QVERIFY(app.click(QStringLiteral("submitButton")));
+    }
+
     // Another data folder or record key in the same process: the open database and the key go too.
     static void switchFolder(const QString &path)
     {

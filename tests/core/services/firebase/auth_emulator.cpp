@@ -233,6 +233,15 @@ QString sharedEmulatorError()
     return sharedError();
 }
 
+QString readySharedEmulator()
+{
+    if (const QString error = sharedEmulatorError(); !error.isEmpty())
+        return error;
+    if (!sharedEmulator().clearAccounts())
+        return QStringLiteral("the Auth emulator did not delete its accounts");
+    return {};
+}
+
 void stopSharedEmulator()
 {
     sharedSlot().reset();

@@ -51,6 +51,8 @@ FirebaseOptions emulatorOptions(const QString &host);
 AuthEmulator &sharedEmulator();
 // Empty when the shared emulator runs; otherwise why it does not.
 QString sharedEmulatorError();
+// The shared emulator, running and without accounts: empty, or why not.
+QString readySharedEmulator();
 void stopSharedEmulator();
 
 // A free TCP port on 127.0.0.1 at the time of the call.

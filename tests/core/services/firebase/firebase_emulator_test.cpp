@@ -40,9 +40,8 @@ class FirebaseEmulatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString error = test::sharedEmulatorError();
+        const QString error = test::readySharedEmulator();
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        ASSERT_TRUE(test::sharedEmulator().clearAccounts());
         ASSERT_TRUE(dir.isValid());
         // No record key: the token is sealed with a key made in this test's folder.
         AppConfig::setDataDirectory(dir.path());

@@ -63,14 +63,19 @@ QString tableText(const QString &dbPath, const char *table)
     return out;
 }
 
-// The platform's own answer for a password, from another computer with a folder of its own.
+// Another computer's sign-in: the same platform, a folder of its own.
+struct OtherComputer {
+    QTemporaryDir folder;
+    FirebaseAuthBackend backend { test::emulatorOptions(test::sharedEmulator().host()), folder.path() };
+    OtherComputer() { backend.initialize(); }
+};
+
+// The platform's own answer for a password.
 bool platformAccepts(const QString &email, const QString &password)
 {
-    QTemporaryDir elsewhere;
-    FirebaseAuthBackend other(test::emulatorOptions(test::sharedEmulator().host()), elsewhere.path());
-    other.initialize();
+    OtherComputer other;
     try {
-        other.signIn(email, password);
+        other.backend.signIn(email, password);
         return true;
     } catch (const AuthException &) {
         return false;
@@ -81,9 +86,8 @@ class FirebaseKeySlotsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const QString error = test::sharedEmulatorError();
+        const QString error = test::readySharedEmulator();
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        ASSERT_TRUE(test::sharedEmulator().clearAccounts());
         ASSERT_TRUE(dir.isValid());
         DatabaseHelper::instance().close();
         qunsetenv("KORVENA_RECORD_KEY");
@@ -131,6 +135,15 @@ protected:
     static AuthOutcome registerAccount(AuthService &service, const QString &email, const QString &name)
     {
         return await(service.registerWithEmailPassword(email, kPassword, name));
+    }
+
+    // Ola registers, owns the folder and stores one record; her recovery code.
+    QString ownedWithARecord(AuthService &service)
+    {
+        const AuthOutcome out = registerAccount(service, kOla, QStringLiteral("Ola Nowak"));
+        EXPECT_TRUE(out.ok) << out.message.toStdString();
+        EXPECT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+        return service.pendingRecoveryCode();
     }
 
     std::optional<PatientRow> onlyRow()
@@ -229,9 +242,9 @@ TEST_F(FirebaseKeySlotsTest, FirstRegistrationOwnsTheFolderAndOnlyThePasswordOpe
 TEST_F(FirebaseKeySlotsTest, ALaterAccountWaitsUntilGrantedAndLosesAccessWhenRevoked)
 {
     AuthService &first = startRun();
-    ASSERT_TRUE(registerAccount(first, kOla, QStringLiteral("Ola Nowak")).ok);
+    ownedWithARecord(first);
+    ASSERT_TRUE(first.currentUser());
     const QString olaUid = first.currentUser()->uid;
-    ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
     signOut(first);
 
     const AuthOutcome jan = registerAccount(first, kJan, QStringLiteral("Jan Kowalski"));
@@ -245,12 +258,7 @@ TEST_F(FirebaseKeySlotsTest, ALaterAccountWaitsUntilGrantedAndLosesAccessWhenRev
     EXPECT_FALSE(await(first.grantAccess(janUid)).isEmpty()) << "a waiting account approves nobody";
 
     // An account made on another computer signs in here for the first time: it waits as well.
-    {
-        QTemporaryDir elsewhere;
-        FirebaseAuthBackend other(test::emulatorOptions(test::sharedEmulator().host()), elsewhere.path());
-        other.initialize();
-        other.createUser(QStringLiteral("ewa@example.com"), kPassword);
-    }
+    OtherComputer().backend.createUser(QStringLiteral("ewa@example.com"), kPassword);
     const AuthOutcome ewa
         = await(first.signInWithEmailPassword(QStringLiteral("ewa@example.com"), kPassword));
     ASSERT_TRUE(ewa.ok) << ewa.message.toStdString();
@@ -302,13 +310,7 @@ TEST_F(FirebaseKeySlotsTest, ALaterAccountWaitsUntilGrantedAndLosesAccessWhenRev
 TEST_F(FirebaseKeySlotsTest, TheRecoveryCodeReKeysAndSetsThePlatformPassword)
 {
     const QString newPassword = QStringLiteral("nowe-haslo");
-    QString code;
-    {
-        AuthService &service = startRun();
-        ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
-        code = service.pendingRecoveryCode();
-        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
-    }
+    const QString code = ownedWithARecord(startRun());
     AuthService &service = startRun();
     ASSERT_EQ(service.recordAccess(), RecordAccess::Locked);
     const QString slotsBefore = keySlots();
@@ -346,11 +348,7 @@ TEST_F(FirebaseKeySlotsTest, TheRecoveryCodeReKeysAndSetsThePlatformPassword)
 
 TEST_F(FirebaseKeySlotsTest, ACopiedFolderReadsNothingWithoutAPassword)
 {
-    {
-        AuthService &service = startRun();
-        ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
-        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
-    }
+    ownedWithARecord(startRun());
     services.clear();
     DatabaseHelper::instance().close();
     // Another computer: every file of the folder, the remembered sign-in too, and no password.
@@ -396,8 +394,7 @@ TEST_F(FirebaseKeySlotsTest, ChangingThePasswordChangesItAtThePlatformAndInTheSl
     const QString newPassword = QStringLiteral("nowe-haslo");
     {
         AuthService &service = startRun();
-        ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
-        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+        ownedWithARecord(service);
         const QString slotsBefore = keySlots();
 
         // A wrong current password is the platform's refusal; a new one the platform refuses is too.
@@ -433,18 +430,10 @@ TEST_F(FirebaseKeySlotsTest, ChangingThePasswordChangesItAtThePlatformAndInTheSl
 TEST_F(FirebaseKeySlotsTest, APasswordChangedElsewhereOpensTheRecordsAfterTheRecoveryCode)
 {
     const QString newPassword = QStringLiteral("haslo-z-domu");
-    QString code;
+    const QString code = ownedWithARecord(startRun());
     {
-        AuthService &service = startRun();
-        ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
-        code = service.pendingRecoveryCode();
-        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
-    }
-    {
-        QTemporaryDir elsewhere;
-        FirebaseAuthBackend other(test::emulatorOptions(test::sharedEmulator().host()), elsewhere.path());
-        other.initialize();
-        other.updatePassword(other.signIn(kOla, kPassword), newPassword);
+        OtherComputer other;
+        other.backend.updatePassword(other.backend.signIn(kOla, kPassword), newPassword);
     }
 
     AuthService &service = startRun();
@@ -491,9 +480,7 @@ TEST_F(FirebaseKeySlotsTest, AResetByEMailThenTheRecoveryCodeOpensTheRecords)
 {
     const QString newPassword = QStringLiteral("haslo-z-linku");
     AuthService &service = startRun();
-    ASSERT_TRUE(registerAccount(service, kOla, QStringLiteral("Ola Nowak")).ok);
-    const QString code = service.pendingRecoveryCode();
-    ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    const QString code = ownedWithARecord(service);
     signOut(service);
     const QString slotsBefore = keySlots();
 
