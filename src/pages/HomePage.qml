@@ -213,6 +213,11 @@ Page {
         onRestoreRequested: page.startRestore()
         onSignOutRequested: page.signOut()
         onAccessRequested: accessDialog.open()
+        onChangePasswordRequested: {
+            const stack = page.findStack()
+            if (stack)
+                stack.push(Qt.resolvedUrl("access/ChangePasswordPage.qml"))
+        }
     }
 
     AccessDialog { id: accessDialog }

@@ -16,6 +16,10 @@ Page {
 
     property bool isLogin: true
     property bool isLoading: false
+    // The forgotten-password card replaces this one until it goes back.
+    property bool recovering: false
+    // A password can be recovered: with the recovery code of the key slots, or by the service's e-mail.
+    readonly property bool canRecover: AuthState.usesKeySlots || AuthState.resetsPasswordByEmail
 
     background: Rectangle { color: Theme.surfaceVariant }
 
@@ -69,8 +73,29 @@ Page {
         }
     }
 
+    function showRecovery(show) {
+        recovering = show
+        if (!show)
+            focusFirstField()
+    }
+
+    Loader {
+        id: recovery
+        objectName: "forgottenPasswordLoader"
+        anchors.fill: parent
+        active: page.recovering
+        source: "qrc:/Korvena/pages/access/ForgottenPasswordPage.qml"
+        onLoaded: item.email = emailField.text.trim()
+    }
+    Connections {
+        target: recovery.item
+        ignoreUnknownSignals: true
+        function onBack() { page.showRecovery(false) }
+    }
+
     Flickable {
         id: scroller
+        visible: !page.recovering
         anchors.fill: parent
         contentWidth: width
         contentHeight: Math.max(height, card.height + 48)
@@ -226,6 +251,13 @@ Page {
                         onClicked: page.toggleMode()
                         FocusRing { radius: 6; outset: 0 }
                     }
+                }
+
+                GateLinkButton {
+                    objectName: "forgottenPassword"
+                    visible: page.isLogin && page.canRecover
+                    text: "Nie pamiętam hasła"
+                    onClicked: page.showRecovery(true)
                 }
             }
         }

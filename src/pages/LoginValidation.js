@@ -24,3 +24,12 @@ function password(text) {
         return "Hasło musi mieć min. 6 znaków"
     return ""
 }
+
+// The second entry of a new password.
+function repeated(first, second) {
+    const a = first === undefined || first === null ? "" : String(first)
+    const b = second === undefined || second === null ? "" : String(second)
+    if (a !== b)
+        return "Hasła nie są takie same"
+    return ""
+}

@@ -13,6 +13,9 @@ GateCard {
 
     property bool busy: false
     property bool recovering: false
+    // The password signs in but was changed elsewhere: only the recovery code opens the records again.
+    readonly property bool rewrapping: AuthState.needsRecoveryCode
+    readonly property bool codeForm: recovering || rewrapping
 
     iconName: "lock"
     heading: AuthState.displayName !== "" ? AuthState.displayName : "Korvena"
@@ -21,13 +24,16 @@ GateCard {
     function submit() {
         if (busy)
             return
-        if (recovering) {
+        if (codeForm) {
             codeField.errorText = codeField.text.trim() === "" ? "Wpisz kod odzyskiwania" : ""
             newPasswordField.errorText = Validation.password(newPasswordField.text)
             if (codeField.errorText !== "" || newPasswordField.errorText !== "")
                 return
             busy = true
-            auth.recoverWithCode(codeField.text.trim(), newPasswordField.text.trim())
+            if (rewrapping)
+                auth.rewrapWithCode(codeField.text.trim(), newPasswordField.text.trim())
+            else
+                auth.recoverWithCode(codeField.text.trim(), newPasswordField.text.trim())
             return
         }
         passwordField.errorText = Validation.password(passwordField.text)
@@ -49,8 +55,9 @@ GateCard {
     }
 
     function focusFirstField() {
-        (recovering ? codeField : passwordField).input.forceActiveFocus()
+        (codeForm ? codeField : passwordField).input.forceActiveFocus()
     }
+    onRewrappingChanged: focusFirstField()
     Component.onCompleted: focusFirstField()
     Keys.onReturnPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
     Keys.onEnterPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
@@ -69,9 +76,11 @@ GateCard {
         Layout.fillWidth: true
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
-        text: page.recovering
-              ? "Wpisz kod odzyskiwania zapisany przy zakładaniu danych i nowe hasło do swojego konta."
-              : "Diagnozy są zablokowane. Wpisz swoje hasło, aby je odblokować."
+        text: page.rewrapping
+              ? "Hasło zostało zmienione poza tym komputerem. Wpisz kod odzyskiwania i to hasło, aby znów otwierało diagnozy."
+              : page.recovering
+                ? "Wpisz kod odzyskiwania zapisany przy zakładaniu danych i nowe hasło do swojego konta."
+                : "Diagnozy są zablokowane. Wpisz swoje hasło, aby je odblokować."
         font: Theme.bodyMedium
         lineHeight: Theme.bodyLineHeight
         color: Theme.onSurface
@@ -80,7 +89,7 @@ GateCard {
     FilledTextField {
         id: passwordField
         objectName: "unlockPasswordField"
-        visible: !page.recovering
+        visible: !page.codeForm
         Layout.fillWidth: true
         label: "Hasło"
         iconName: "lock"
@@ -90,7 +99,7 @@ GateCard {
     FilledTextField {
         id: codeField
         objectName: "recoveryCodeField"
-        visible: page.recovering
+        visible: page.codeForm
         Layout.fillWidth: true
         label: "Kod odzyskiwania"
         hint: "XXXX-XXXX-XXXX-XXXX-XXXX-XXXX-XXXX-XXXX"
@@ -100,9 +109,9 @@ GateCard {
     FilledTextField {
         id: newPasswordField
         objectName: "newPasswordField"
-        visible: page.recovering
+        visible: page.codeForm
         Layout.fillWidth: true
-        label: "Nowe hasło"
+        label: page.rewrapping ? "Hasło" : "Nowe hasło"
         iconName: "lock"
         echoMode: TextInput.Password
         onAccepted: page.submit()
@@ -111,13 +120,13 @@ GateCard {
     GateButton {
         objectName: "unlockButton"
         busy: page.busy
-        text: page.recovering ? "Odzyskaj dostęp" : "Odblokuj"
+        text: page.codeForm ? "Odzyskaj dostęp" : "Odblokuj"
         onClicked: page.submit()
     }
 
     GateLinkButton {
         objectName: "recoveryToggle"
-        visible: AuthState.usesKeySlots
+        visible: AuthState.usesKeySlots && !page.rewrapping
         text: page.recovering ? "Wróć do hasła" : "Nie pamiętasz hasła? Użyj kodu odzyskiwania"
         onClicked: page.toggleRecovery()
     }

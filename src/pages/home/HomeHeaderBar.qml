@@ -23,6 +23,7 @@ Item {
     signal restoreRequested()
     signal signOutRequested()
     signal accessRequested()
+    signal changePasswordRequested()
 
     height: Math.max(collapsedHeight, expandedHeight - scrollOffset)
     clip: true
@@ -167,6 +168,11 @@ Item {
                 height: visible ? implicitHeight : 0
                 text: "Dostęp terapeutów"
                 onTriggered: bar.accessRequested()
+            }
+            MenuItem {
+                objectName: "changePasswordItem"
+                text: "Zmień hasło"
+                onTriggered: bar.changePasswordRequested()
             }
             MenuSeparator {}
             MenuItem {

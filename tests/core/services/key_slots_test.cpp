@@ -544,7 +544,8 @@ TEST_F(KeySlotsTest, RecoveryWhileSignedOutSetsThePasswordAndOpensTheRecords)
     const AuthOutcome nobody
         = await(service.recoverSignedOut(QStringLiteral("ewa@example.com"), code, fresh));
     EXPECT_EQ(nobody.message, QStringLiteral("Nie znaleziono użytkownika o tym adresie e-mail."));
-    const AuthOutcome weak = await(service.recoverSignedOut(QStringLiteral("ola@example.com"), code, QStringLiteral("abc")));
+    const AuthOutcome weak
+        = await(service.recoverSignedOut(QStringLiteral("ola@example.com"), code, QStringLiteral("abc")));
     EXPECT_EQ(weak.message, QStringLiteral("Hasło jest zbyt słabe (minimum 6 znaków)."));
     EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows);
     EXPECT_FALSE(service.currentUser());
