@@ -20,6 +20,23 @@ QString localPath(const QUrl &file)
     return file.isLocalFile() ? file.toLocalFile() : file.toString();
 }
 
+std::function<void()> &restarter()
+{
+    static std::function<void()> restart;
+    return restart;
+}
+
+// "1 diagnoza", "3 diagnozy", "5 diagnoz", "22 diagnozy".
+QString diagnosesText(int count)
+{
+    const int tens = count % 100;
+    const int ones = count % 10;
+    const char *word = count == 1                              ? "diagnoza"
+        : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? "diagnozy"
+                                                               : "diagnoz";
+    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(word));
+}
+
 // Runs `deliver` on the object's thread unless the object has gone.
 template <typename Fn> void toObject(QObject *object, Fn &&deliver)
 {
@@ -79,8 +96,8 @@ void BackupController::runWithPassphrase(const QString &passphrase, const Passph
                 if (!self)
                     return;
                 self->setBusy(false);
-                emit(self->*finished)(result.ok(),
-                    result.ok() ? QStringLiteral("%1 diagnoz").arg(result.summary.diagnoses) : result.error);
+                emit(self->*finished)(
+                    result.ok(), result.ok() ? diagnosesText(result.summary.diagnoses) : result.error);
             });
     });
 }
@@ -113,8 +130,17 @@ void BackupController::restartProgram()
 {
     // Closed before the new process swaps the files: nothing of this one writes into them afterwards.
     DatabaseHelper::instance().close();
+    if (restarter()) {
+        restarter()();
+        return;
+    }
     QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
     QCoreApplication::quit();
+}
+
+void BackupController::setRestarter(std::function<void()> restart)
+{
+    restarter() = std::move(restart);
 }
 
 bool BackupController::discardRestore()

@@ -8,6 +8,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 namespace korvena {
 
 // The home page's backup, restore and child export: the work runs on a worker thread, progress and
@@ -31,6 +33,9 @@ public:
     Q_INVOKABLE void startRestore(const QUrl &file, const QString &passphrase);
     // Closes the storage and starts the program again, which finishes the staged restore first.
     Q_INVOKABLE void restartProgram();
+    // What "start again" does after the storage is closed; by default a new process replaces this
+    // one. A journey test starts the window anew inside its own process instead.
+    static void setRestarter(std::function<void()> restart);
     // The staged restore is not wanted after all: the current databases stay.
     Q_INVOKABLE bool discardRestore();
     // The diagnoses of the same child as row `patientId`, the chosen one first; candidatesReady follows
