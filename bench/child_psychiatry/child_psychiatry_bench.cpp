@@ -30,20 +30,7 @@ QObject *formOf(QQuickItem *formPage)
 // The form page on "4. Psychiatria"; null when it fails.
 std::unique_ptr<QQuickItem> openPageFour(benchmark::State &state)
 {
-    QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Korvena/pages/DiagnosticFormPage.qml")));
-    std::unique_ptr<QQuickItem> form(create(component));
-    if (!form || !waitFrame()) {
-        state.SkipWithError("no form page");
-        return nullptr;
-    }
-    form->setProperty("currentPage", kPage);
-    auto *page = form->property("pageItem").value<QQuickItem *>();
-    if (!page || !waitUntil([page] { return page->property("ready").toBool(); })) {
-        state.SkipWithError("page 4 not ready");
-        return nullptr;
-    }
-    waitFrame();
-    return form;
+    return openFormPage(state, kPage);
 }
 
 // From leaving "3. Fizjoterapia" to the first frame of page 4.

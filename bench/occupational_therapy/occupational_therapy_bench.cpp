@@ -43,18 +43,10 @@ constexpr int kPage = 2;
 // The form page on "2. Terapia Zajęciowa" with the process skills opened; null when it fails.
 std::unique_ptr<QQuickItem> openPageTwo(benchmark::State &state)
 {
-    QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Korvena/pages/DiagnosticFormPage.qml")));
-    std::unique_ptr<QQuickItem> form(create(component));
-    if (!form || !waitFrame()) {
-        state.SkipWithError("no form page");
+    std::unique_ptr<QQuickItem> form = openFormPage(state, kPage);
+    if (!form)
         return nullptr;
-    }
-    form->setProperty("currentPage", kPage);
     auto *page = form->property("pageItem").value<QQuickItem *>();
-    if (!page || !waitUntil([page] { return page->property("ready").toBool(); })) {
-        state.SkipWithError("page 2 not ready");
-        return nullptr;
-    }
     QQuickItem *body = findItem(page, QStringLiteral("clinicalProcessSkillsSectionBody"));
     if (!body) {
         state.SkipWithError("no process skills body");

@@ -119,6 +119,24 @@ QQuickItem *findItem(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+std::unique_ptr<QQuickItem> openFormPage(benchmark::State &state, int page)
+{
+    QQmlComponent component(engine(), QUrl(QStringLiteral("qrc:/Korvena/pages/DiagnosticFormPage.qml")));
+    std::unique_ptr<QQuickItem> form(create(component));
+    if (!form || !waitFrame()) {
+        state.SkipWithError("no form page");
+        return nullptr;
+    }
+    form->setProperty("currentPage", page);
+    auto *item = form->property("pageItem").value<QQuickItem *>();
+    if (!item || !waitUntil([item] { return item->property("ready").toBool(); })) {
+        state.SkipWithError(("page " + std::to_string(page) + " not ready").c_str());
+        return nullptr;
+    }
+    waitFrame();
+    return form;
+}
+
 void formPageSwitch(benchmark::State &state, int from, int to, const std::string &name,
     const std::function<const char *(QQuickItem *form)> &check)
 {

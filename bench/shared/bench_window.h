@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
 QQuickItem *create(QQmlComponent &component, const QVariantMap &properties = {});
 QQuickItem *findItem(QQuickItem *item, const QString &name);
 
+// The program's form page on `page`, once that page has built all of itself; null (the figure
+// stopped with the reason) when it cannot be made.
+std::unique_ptr<QQuickItem> openFormPage(benchmark::State &state, int page);
 // The program's form page switched from page `from` to the first frame of page `to`, kept under
 // `name`. `check`, when given, looks at the form after each frame; a text it returns stops the figure
 // with that error.
