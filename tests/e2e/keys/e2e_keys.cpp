@@ -16,8 +16,9 @@
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
 // With no record key configured: the first registration shows the recovery code once, a restart
-// with the remembered sign-in shows the unlock page, and the idle lock covers an open form and
-// returns to it after the password.
+// with the remembered sign-in shows the unlock page, the idle lock covers an open form and returns
+// to it after the password, and a changed or recovered password is the only one that opens after
+// a restart.
 class KeySlotsJourney : public QObject {
     Q_OBJECT
 
@@ -45,6 +46,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
         const QString code = app.find(QStringLiteral("recoveryCodeText"))->property("text").toString();
         QCOMPARE(code.size(), 39);
+        m_code = code;
         QVERIFY(!app.find(QStringLiteral("recoveryDone"))->isEnabled());
         QVERIFY(app.click(QStringLiteral("recoveryWritten")));
         QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
@@ -108,8 +110,113 @@ private slots:
         QVERIFY(!QFile::exists(QDir(m_dir.path()).filePath(QStringLiteral("session"))));
     }
 
+    void changingThePasswordFromTheHomeMenu()
+    {
+        {
+            WindowDriver app;
+            QCOMPARE(app.start(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 10000);
+            QVERIFY(app.type(QStringLiteral("emailField"), QStringLiteral("maria@poradnia.pl")));
+            QVERIFY(app.type(QStringLiteral("passwordField"), kPassword));
+            QVERIFY(app.click(QStringLiteral("submitButton")));
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+            QVERIFY(app.click(QStringLiteral("homeMenuButton")));
+            QTRY_VERIFY(app.find(QStringLiteral("changePasswordItem")));
+            QVERIFY(app.click(QStringLiteral("changePasswordItem")));
+            QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("changePasswordPage")), 10000);
+
+            QVERIFY(app.type(QStringLiteral("currentPasswordField"), QStringLiteral("zle-haslo")));
+            QVERIFY(app.type(QStringLiteral("newPasswordField"), kChanged));
+            QVERIFY(app.type(QStringLiteral("repeatPasswordField"), kChanged));
+            QCOMPARE(
+                nextMessage(app, QStringLiteral("changePasswordButton")), QStringLiteral("Błędne hasło."));
+            QVERIFY(app.find(QStringLiteral("changePasswordPage")));
+
+            QVERIFY(retype(app, QStringLiteral("currentPasswordField"), kPassword));
+            QCOMPARE(nextMessage(app, QStringLiteral("changePasswordButton")),
+                QStringLiteral("Hasło zostało zmienione."));
+            QTRY_VERIFY(!app.find(QStringLiteral("changePasswordPage")));
+            QVERIFY(app.find(QStringLiteral("homePage")));
+        }
+        expectOnlyThisPasswordUnlocks(kChanged, kPassword);
+    }
+
+    void recoveryFromTheSignInPage()
+    {
+        {
+            WindowDriver app;
+            QCOMPARE(app.start(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 10000);
+            QVERIFY(app.click(QStringLiteral("otherAccount")));
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 10000);
+            QVERIFY(app.type(QStringLiteral("emailField"), QStringLiteral("maria@poradnia.pl")));
+            QVERIFY(app.click(QStringLiteral("forgottenPassword")));
+            QTRY_VERIFY(app.find(QStringLiteral("forgottenPasswordPage")));
+            QCOMPARE(app.find(QStringLiteral("recoveryEmailField"))->property("text").toString(),
+                QStringLiteral("maria@poradnia.pl"));
+
+            QVERIFY(app.type(QStringLiteral("recoveryCodeField"), QStringLiteral("0000-0000-0000-0000")));
+            QVERIFY(app.type(QStringLiteral("newPasswordField"), kRecovered));
+            QVERIFY(app.type(QStringLiteral("repeatPasswordField"), kRecovered));
+            QCOMPARE(nextMessage(app, QStringLiteral("recoverButton")),
+                QStringLiteral("Kod odzyskiwania jest nieprawidłowy."));
+            QCOMPARE(AuthState::instance()->status(), AuthState::SignedOut);
+
+            QVERIFY(retype(app, QStringLiteral("recoveryCodeField"), m_code.toLower()));
+            QVERIFY(app.click(QStringLiteral("recoverButton")));
+            // The old code is spent: the new one is shown once.
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
+            const QString fresh = app.find(QStringLiteral("recoveryCodeText"))->property("text").toString();
+            QCOMPARE(fresh.size(), 39);
+            QVERIFY(fresh != m_code);
+            QVERIFY(app.click(QStringLiteral("recoveryWritten")));
+            QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
+            QVERIFY(app.click(QStringLiteral("recoveryDone")));
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
+        }
+        expectOnlyThisPasswordUnlocks(kRecovered, kChanged);
+    }
+
 private:
+    // A field typed in before: emptied first, as a password field keeps its text from a select-all.
+    static bool retype(WindowDriver &app, const QString &field, const QString &text)
+    {
+        QQuickItem *item = app.find(field);
+        if (!item)
+            return false;
+        item->setProperty("text", QString());
+        return app.type(field, text);
+    }
+
+    // Presses the button and waits for the message bar's next text.
+    static QString nextMessage(WindowDriver &app, const QString &button)
+    {
+        const int before = Notifier::instance()->count();
+        if (!app.click(button))
+            return QStringLiteral("no button %1").arg(button);
+        if (!QTest::qWaitFor([&] { return Notifier::instance()->count() > before; }, 20000))
+            return QStringLiteral("no message");
+        return Notifier::instance()->text();
+    }
+
+    // A restart: the remembered sign-in shows the unlock page, `old` is refused and `current` opens.
+    static void expectOnlyThisPasswordUnlocks(const QString &current, const QString &old)
+    {
+        WindowDriver app;
+        QCOMPARE(app.start(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 10000);
+        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), old));
+        QCOMPARE(nextMessage(app, QStringLiteral("unlockButton")), QStringLiteral("Błędne hasło."));
+        QCOMPARE(app.gatePage(), QStringLiteral("unlockPage"));
+        QVERIFY(retype(app, QStringLiteral("unlockPasswordField"), current));
+        QVERIFY(app.click(QStringLiteral("unlockButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+    }
+
     const QString kPassword = QStringLiteral("haslo-marii");
+    const QString kChanged = QStringLiteral("nowe-haslo-marii");
+    const QString kRecovered = QStringLiteral("odzyskane-haslo");
+    QString m_code;
     QTemporaryDir m_dir;
 };
 
