@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,38 +130,52 @@ void BM_OpenDatabase(benchmark::State &state, int rows)
     }
 }
 
-// What the list's worker does, on the calling thread: every row read and made an entry.
+// The list's read as its worker does it, in pieces on the calling thread; the number of rows.
+int readListInPieces(const std::function<void(ListedPatient &row)> &visit)
+{
+    PatientListCursor cursor;
+    int rows = 0;
+    while (!cursor.finished) {
+        const auto read = DatabaseHelper::instance().readPatientListPieceSync(cursor,
+            cursor.started ? PatientListModel::largestBatchRows : PatientListModel::firstBatchRows,
+            std::chrono::milliseconds(8), {}, [&](ListedPatient &row) {
+                visit(row);
+                return true;
+            });
+        if (!read.ok())
+            return -1;
+        rows += read.value;
+    }
+    return rows;
+}
+
+// What the list's workers do, on the calling thread: every row read and made an entry.
 void BM_WorkerPass(benchmark::State &state, int rows)
 {
     useRows(rows);
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state) {
-        int entries = 0;
         QElapsedTimer t;
         t.start();
-        const auto read = DatabaseHelper::instance().streamPatientsSync(
-            [&](PatientRow &row) {
-                benchmark::DoNotOptimize(makePatientEntry(row, now));
-                ++entries;
-                return true;
-            },
-            PatientListModel::firstBatchRows, [](int) {});
+        const int read = readListInPieces(
+            [&](ListedPatient &row) { benchmark::DoNotOptimize(makeListedEntry(row, now)); });
         keep(state, "worker/" + std::to_string(rows), t.nsecsElapsed());
-        if (!read.ok() || entries != rows)
+        if (read != rows)
             state.SkipWithError("wrong row count");
     }
 }
 
-// The worker's two halves apart: the storage read (rows decrypted), and the entries made of them.
+// The two halves apart: the storage read (records decrypted), and the entries made of them.
 void BM_StorageRead(benchmark::State &state, int rows)
 {
     useRows(rows);
     for (auto _ : state) {
+        QList<ListedPatient> read;
         QElapsedTimer t;
         t.start();
-        const auto read = DatabaseHelper::instance().getAllPatientsSync();
+        const int count = readListInPieces([&](ListedPatient &row) { read.append(std::move(row)); });
         keep(state, "read/" + std::to_string(rows), t.nsecsElapsed());
-        if (read.value.size() != rows)
+        if (count != rows)
             state.SkipWithError("wrong row count");
     }
 }
@@ -168,12 +183,14 @@ void BM_StorageRead(benchmark::State &state, int rows)
 void BM_MakeEntries(benchmark::State &state, int rows)
 {
     useRows(rows);
-    const QList<PatientRow> read = DatabaseHelper::instance().getAllPatientsSync().value;
+    QList<ListedPatient> read;
+    readListInPieces([&](ListedPatient &row) { read.append(std::move(row)); });
     const QDateTime now = QDateTime::currentDateTime();
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        benchmark::DoNotOptimize(makePatientEntries(read, now));
+        for (const ListedPatient &row : std::as_const(read))
+            benchmark::DoNotOptimize(makeListedEntry(row, now));
         keep(state, "entries/" + std::to_string(rows), t.nsecsElapsed());
     }
 }
@@ -365,7 +382,7 @@ void printTable(const std::vector<int> &sizes)
     }
     std::printf("   <= 1.5\n");
     line("  worker pass (read + entries, one thread)", "worker", "");
-    line("    storage read (rows decrypted)", "read", "");
+    line("    storage read in pieces (records decrypted)", "read", "");
     line("    entries made of the decrypted rows", "entries", "");
     line("  model load (to the UI thread)", "model", "");
     line("open the database", "open", "< 20 ms");

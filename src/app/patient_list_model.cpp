@@ -17,6 +17,9 @@
 #include <QtConcurrent>
 
 #include <atomic>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace korvena {
@@ -104,18 +107,19 @@ private:
     bool _ageKey = false;
 };
 
-// A strict JSON scan of the decrypted text, straight over its UTF-16, that finds the top-level
-// "age" without building anything. Whatever it is not sure to judge exactly as the JSON library
-// would (escapes \u, exponents, long numbers, a byte-order mark, a NUL after the object, deep
-// nesting, an age that is not plain text or null) it leaves to AgeProbe.
-class FastRecordScan {
+// A strict JSON scan of the decrypted text, straight over its UTF-16 or its UTF-8 bytes, that finds
+// the top-level "age" without building anything. Over bytes, anything not ASCII inside a string is
+// taken as a character, as the text's UTF-16 (malformed UTF-8 read as U+FFFD) would have it. Whatever it is
+// not sure to judge exactly as the JSON library would (escapes \u, exponents, long numbers, a byte-order
+// mark, a NUL after the object, deep nesting, an age that is not plain text or null) it leaves to AgeProbe.
+template <typename Char> class FastRecordScan {
 public:
     enum class Verdict { Valid, Invalid, Unsure };
     enum class Age { Absent, Null, Text };
 
-    explicit FastRecordScan(QStringView text)
-        : _p(text.utf16())
-        , _end(text.utf16() + text.size())
+    FastRecordScan(const Char *begin, const Char *end)
+        : _p(begin)
+        , _end(end)
     {
     }
 
@@ -123,7 +127,7 @@ public:
     {
         skipSpace();
         if (_p == _end || *_p != u'{')
-            return _p != _end && *_p == 0xFEFF ? Verdict::Unsure : Verdict::Invalid;
+            return byteOrderMark() ? Verdict::Unsure : Verdict::Invalid;
         if (!value(0))
             return _verdict;
         skipSpace();
@@ -134,7 +138,8 @@ public:
     }
 
     Age age = Age::Absent;
-    QStringView ageText;
+    const Char *ageBegin = nullptr;
+    const Char *ageEnd = nullptr;
 
 private:
     static constexpr int kMaxDepth = 256;
@@ -149,20 +154,70 @@ private:
         while (_p != _end && (*_p == u' ' || *_p == u'\n' || *_p == u'\r' || *_p == u'\t'))
             ++_p;
     }
-    bool literal(std::u16string_view word)
+    bool byteOrderMark() const
     {
-        if (size_t(_end - _p) < word.size() || std::u16string_view(_p, word.size()) != word)
+        if constexpr (sizeof(Char) == 1)
+            return _end - _p >= 3 && _p[0] == 0xEF && _p[1] == 0xBB && _p[2] == 0xBF;
+        else
+            return _p != _end && *_p == 0xFEFF;
+    }
+    static bool same(const Char *from, const Char *to, std::string_view word)
+    {
+        if (size_t(to - from) != word.size())
+            return false;
+        for (size_t i = 0; i < word.size(); ++i) {
+            if (from[i] != Char(word[i]))
+                return false;
+        }
+        return true;
+    }
+    bool literal(std::string_view word)
+    {
+        if (size_t(_end - _p) < word.size() || !same(_p, _p + word.size(), word))
             return fail(Verdict::Invalid);
         _p += word.size();
         return true;
     }
+    // Skips plain characters of a string 16 bytes at a time: most of a record is text.
+    void skipPlain()
+    {
+#ifdef __SSE2__
+        if constexpr (sizeof(Char) == 1) {
+            const __m128i quote = _mm_set1_epi8('"');
+            const __m128i backslash = _mm_set1_epi8('\\');
+            const __m128i control = _mm_set1_epi8(0x1f);
+            while (_end - _p >= 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(_p));
+                const __m128i stop
+                    = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)),
+                        _mm_cmpeq_epi8(_mm_max_epu8(x, control), control));
+                const int mask = _mm_movemask_epi8(stop);
+                if (mask) {
+                    _p += __builtin_ctz(unsigned(mask));
+                    return;
+                }
+                _p += 16;
+            }
+        }
+#endif
+    }
+    static bool isSurrogate(Char c)
+    {
+        if constexpr (sizeof(Char) == 1)
+            return false;
+        else
+            return c >= 0xD800 && c <= 0xDFFF;
+    }
     // After the opening quote; `hasEscape` tells whether the text differs from its raw characters.
-    bool string(const char16_t **start, bool *hasEscape)
+    bool string(const Char **start, bool *hasEscape)
     {
         *start = _p;
         *hasEscape = false;
         while (_p != _end) {
-            const char16_t c = *_p;
+            skipPlain();
+            if (_p == _end)
+                break;
+            const Char c = *_p;
             if (c == u'"') {
                 ++_p;
                 return true;
@@ -188,7 +243,7 @@ private:
                 default:
                     return fail(Verdict::Invalid);
                 }
-            } else if (c >= 0xD800 && c <= 0xDFFF) {
+            } else if (isSurrogate(c)) {
                 // Only a whole pair stands for a character.
                 if (c > 0xDBFF || _p + 1 == _end || _p[1] < 0xDC00 || _p[1] > 0xDFFF)
                     return fail(Verdict::Unsure);
@@ -200,14 +255,14 @@ private:
     }
     bool digits()
     {
-        const char16_t *from = _p;
+        const Char *from = _p;
         while (_p != _end && *_p >= u'0' && *_p <= u'9')
             ++_p;
         return _p != from;
     }
     bool number()
     {
-        const char16_t *from = _p;
+        const Char *from = _p;
         if (*_p == u'-')
             ++_p;
         if (_p == _end)
@@ -239,16 +294,16 @@ private:
             return array(depth + 1);
         case u'"': {
             ++_p;
-            const char16_t *start;
+            const Char *start;
             bool escaped;
             return string(&start, &escaped);
         }
         case u't':
-            return literal(u"true");
+            return literal("true");
         case u'f':
-            return literal(u"false");
+            return literal("false");
         case u'n':
-            return literal(u"null");
+            return literal("null");
         default:
             if (*_p == u'-' || (*_p >= u'0' && *_p <= u'9'))
                 return number();
@@ -270,11 +325,11 @@ private:
             if (_p == _end || *_p != u'"')
                 return fail(Verdict::Invalid);
             ++_p;
-            const char16_t *key;
+            const Char *key;
             bool keyEscaped;
             if (!string(&key, &keyEscaped))
                 return false;
-            const bool isAge = depth == 1 && !keyEscaped && std::u16string_view(key, _p - 1 - key) == u"age";
+            const bool isAge = depth == 1 && !keyEscaped && same(key, _p - 1, "age");
             skipSpace();
             if (_p == _end || *_p != u':')
                 return fail(Verdict::Invalid);
@@ -328,25 +383,26 @@ private:
         skipSpace();
         if (_p != _end && *_p == u'"') {
             ++_p;
-            const char16_t *start;
+            const Char *start;
             bool escaped;
             if (!string(&start, &escaped))
                 return false;
             if (escaped)
                 return fail(Verdict::Unsure);
             age = Age::Text;
-            ageText = QStringView(start, _p - 1 - start);
+            ageBegin = start;
+            ageEnd = _p - 1;
             return true;
         }
         if (_p != _end && *_p == u'n') {
             age = Age::Null;
-            return literal(u"null");
+            return literal("null");
         }
         return fail(Verdict::Unsure);
     }
 
-    const char16_t *_p;
-    const char16_t *_end;
+    const Char *_p;
+    const Char *_end;
     Verdict _verdict = Verdict::Invalid;
 };
 
@@ -384,15 +440,17 @@ namespace {
 // The age shown for a record text, or nullopt when the text is not one JSON object.
 std::optional<QString> listedAge(const QString &dataJson)
 {
-    FastRecordScan scan(dataJson);
+    using Scan = FastRecordScan<char16_t>;
+    const QStringView text(dataJson);
+    Scan scan(text.utf16(), text.utf16() + text.size());
     switch (scan.run()) {
-    case FastRecordScan::Verdict::Invalid:
+    case Scan::Verdict::Invalid:
         return std::nullopt;
-    case FastRecordScan::Verdict::Valid:
-        if (scan.age == FastRecordScan::Age::Text)
-            return scan.ageText.toString();
+    case Scan::Verdict::Valid:
+        if (scan.age == Scan::Age::Text)
+            return QStringView(scan.ageBegin, scan.ageEnd).toString();
         return QStringLiteral("Nie podano");
-    case FastRecordScan::Verdict::Unsure:
+    case Scan::Verdict::Unsure:
         break;
     }
 
@@ -413,6 +471,27 @@ std::optional<QString> listedAge(const QString &dataJson)
         break;
     }
     return QString();
+}
+
+// The same of the record's UTF-8 bytes: what the scan over bytes is not sure of goes the way of the
+// text.
+std::optional<QString> listedAge(const QByteArray &utf8)
+{
+    using Scan = FastRecordScan<unsigned char>;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.constData());
+    Scan scan(bytes, bytes + utf8.size());
+    switch (scan.run()) {
+    case Scan::Verdict::Invalid:
+        return std::nullopt;
+    case Scan::Verdict::Valid:
+        if (scan.age == Scan::Age::Text)
+            return QString::fromUtf8(
+                reinterpret_cast<const char *>(scan.ageBegin), scan.ageEnd - scan.ageBegin);
+        return QStringLiteral("Nie podano");
+    case Scan::Verdict::Unsure:
+        break;
+    }
+    return listedAge(QString::fromUtf8(utf8));
 }
 
 } // namespace
@@ -442,7 +521,7 @@ PatientEntry makeListedEntry(const ListedPatient &row, const QDateTime &now)
     entry.nameLower = row.name.toLower();
     entry.initial = nameInitial(row.name);
     entry.createdAt = formatCreatedAt(row.createdAt, now);
-    if (std::optional<QString> age = listedAge(QString::fromUtf8(row.record))) {
+    if (std::optional<QString> age = listedAge(row.record)) {
         entry.age = std::move(*age);
     } else {
         entry.error = true;
@@ -489,6 +568,8 @@ struct PatientListModel::Batch {
     QList<qint64> insertedBefore;
     QList<PatientEntry> entries;
     bool last = false;
+    // The read waits for this batch to be drawn before it goes on.
+    bool continuesAfterShown = false;
     bool failed = false;
     QString error;
     int rowsRead = 0;
@@ -731,11 +812,10 @@ void PatientListModel::readPiece(const std::shared_ptr<Stream> &stream)
         return;
     }
     if (first) {
-        // The rest waits until the first rows are on screen: both cores go to the first frame.
-        toUiThread([stream] {
-            if (stream->model)
-                stream->model->continueAfterFirstFrame();
-        });
+        // The rest waits until the first rows are on screen: both cores go to the first frame. The
+        // word to go on follows the first rows through the entry thread, so it lands after them.
+        stream->batch.continuesAfterShown = true;
+        deliver(stream, false);
         return;
     }
     DatabaseHelper::instance().runOnStorageThread([stream] { readPiece(stream); });
@@ -898,6 +978,8 @@ void PatientListModel::applyBatch(Batch batch)
             emit loaded();
             checkIntegrityOnce();
         }
+    } else if (batch.continuesAfterShown) {
+        continueAfterFirstFrame();
     }
 }
 

@@ -14,6 +14,10 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <cstddef>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 #include <mutex>
 
 #ifdef Q_OS_UNIX
@@ -59,6 +63,48 @@ EVP_CIPHER_CTX *threadCipherContext()
     return ctx.get();
 }
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define KORVENA_BASE64_SSSE3
+// Decodes 16 characters at a time while they are all in the alphabet; returns how many it decoded (a
+// multiple of 16). `out` holds size / 4 * 3 bytes.
+__attribute__((target("ssse3"))) std::ptrdiff_t decodeBlocksSsse3(
+    const unsigned char *in, std::ptrdiff_t size, unsigned char *out)
+{
+    const __m128i lutLo = _mm_setr_epi8(
+        0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i lutHi = _mm_setr_epi8(
+        0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m128i lutRoll = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i mask2F = _mm_set1_epi8(0x2F);
+    const __m128i pack = _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+    std::ptrdiff_t done = 0;
+    // Each step stores 16 bytes of which 12 count: 8 more characters behind it keep the store inside.
+    while (size - done >= 24) {
+        __m128i str = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + done));
+        const __m128i hiNibbles = _mm_and_si128(_mm_srli_epi32(str, 4), mask2F);
+        const __m128i loNibbles = _mm_and_si128(str, mask2F);
+        const __m128i hi = _mm_shuffle_epi8(lutHi, hiNibbles);
+        const __m128i lo = _mm_shuffle_epi8(lutLo, loNibbles);
+        if (_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_and_si128(lo, hi), _mm_setzero_si128())) != 0)
+            break; // a character outside the alphabet (or the padding): left to the plain loop
+        const __m128i eq2F = _mm_cmpeq_epi8(str, mask2F);
+        const __m128i roll = _mm_shuffle_epi8(lutRoll, _mm_add_epi8(eq2F, hiNibbles));
+        str = _mm_add_epi8(str, roll);
+        const __m128i merged = _mm_maddubs_epi16(str, _mm_set1_epi32(0x01400140));
+        const __m128i packed = _mm_madd_epi16(merged, _mm_set1_epi32(0x00011000));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + done / 4 * 3), _mm_shuffle_epi8(packed, pack));
+        done += 16;
+    }
+    return done;
+}
+
+bool hasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
 // Strict standard Base64 (RFC 4648, "=" padding, no white space). Qt's decoder costs
 // three times the rest of a list read, so the hot path has its own table-driven one.
 std::optional<QByteArray> decodeBase64(QByteArrayView text)
@@ -82,7 +128,17 @@ std::optional<QByteArray> decodeBase64(QByteArrayView text)
     auto *o = reinterpret_cast<unsigned char *>(out.data());
     const qsizetype fullQuads = size / 4 - (padding ? 1 : 0);
     unsigned char bad = 0;
-    for (qsizetype q = 0; q < fullQuads; ++q, in += 4, o += 3) {
+    qsizetype q = 0;
+#ifdef KORVENA_BASE64_SSSE3
+    if (hasSsse3()) {
+        // The records are most of what a list read decodes: 16 characters per step.
+        const std::ptrdiff_t done = decodeBlocksSsse3(in, size, o);
+        q = done / 4;
+        in += done;
+        o += done / 4 * 3;
+    }
+#endif
+    for (; q < fullQuads; ++q, in += 4, o += 3) {
         const unsigned char a = table[in[0]], b = table[in[1]], c = table[in[2]], d = table[in[3]];
         bad |= a | b | c | d;
         o[0] = static_cast<unsigned char>(a << 2 | b >> 4);

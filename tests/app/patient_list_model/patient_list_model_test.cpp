@@ -219,6 +219,11 @@ TEST_P(ListedAgeTest, AgreesWithDecodingTheWholeRecord)
     row.name = QStringLiteral("Ola");
     row.dataJson = QString::fromStdString(text);
     const PatientEntry entry = makePatientEntry(row, QDateTime::currentDateTime());
+    // The list reads the record's UTF-8 as it was decrypted: the same verdict and age.
+    const ListedPatient listed { row.id, row.name, QByteArray::fromStdString(text), {} };
+    const PatientEntry fromBytes = makeListedEntry(listed, QDateTime::currentDateTime());
+    EXPECT_EQ(fromBytes.error, entry.error) << text;
+    EXPECT_EQ(fromBytes.age, entry.age) << text;
 
     const auto decoded = decodeRecord(row.dataJson.toStdString());
     ASSERT_EQ(entry.error, !decoded.has_value()) << text;
@@ -234,6 +239,16 @@ TEST_P(ListedAgeTest, AgreesWithDecodingTheWholeRecord)
 std::string nested(int depth)
 {
     return "{\"a\":" + std::string(size_t(depth), '[') + std::string(size_t(depth), ']') + ",\"age\":\"4\"}";
+}
+
+// Texts longer than one 16-byte step with a quote, an escape or a control character at every offset.
+std::string longTexts(const std::string &mark)
+{
+    std::string out = "{";
+    for (int at = 0; at < 34; ++at)
+        out += "\"k" + std::to_string(at) + "\":\"" + std::string(size_t(at), 'x') + mark
+            + "yyyyyyyyyyyyyyyyyy\",";
+    return out + "\"age\":\"" + std::string(40, 'w') + "\"}";
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, ListedAgeTest,
@@ -277,7 +292,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, ListedAgeTest,
         ScanCase { "AgeInsideArrayText", R"({"a":["age","1"]})" }, ScanCase { "TopArray", "[1,2]" },
         ScanCase { "TopText", "\"x\"" }, ScanCase { "TopNumber", "5" },
         ScanCase { "DeepNesting", nested(300) }, ScanCase { "ShallowNesting", nested(200) },
-        ScanCase { "UnbalancedDeep", "{\"a\":" + std::string(300, '[') + "}" }),
+        ScanCase { "UnbalancedDeep", "{\"a\":" + std::string(300, '[') + "}" },
+        ScanCase { "LongTextsWithEscapes", longTexts("\\\"") },
+        ScanCase { "LongTextsWithPolishLetters", longTexts("\xc5\xbc\xc3\xb3\xc5\x82w") },
+        ScanCase { "LongTextWithControl", longTexts("\x01") },
+        ScanCase { "LongTextWithRawQuote", longTexts("\"") },
+        ScanCase { "MalformedUtf8InText", "{\"a\":\"x\xff\xfey\",\"age\":\"1\"}" },
+        ScanCase { "MalformedUtf8EndsAge", "{\"age\":\"5 lat\xc3\"}" },
+        ScanCase { "MalformedUtf8OutsideText", "{\"a\":1\xff,\"age\":\"1\"}" },
+        ScanCase { "ByteOrderMarkInside", "{\"a\":\xef\xbb\xbf1}" },
+        ScanCase { "EncodedSurrogateInText", "{\"a\":\"\xed\xa0\x80\",\"age\":\"1\"}" }),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct StampCase {
