@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 
@@ -54,6 +55,84 @@ int httpRequest(const QByteArray &verb, const QUrl &url, int timeoutMs, QByteArr
         *body = reply->readAll();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     return status.isValid() ? status.toInt() : -1;
+}
+
+LossyRelay::LossyRelay(QString upstreamHost)
+    : m_upstreamHost(std::move(upstreamHost))
+{
+    QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+        while (QTcpSocket *client = m_server.nextPendingConnection())
+            serve(client);
+    });
+}
+
+bool LossyRelay::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QString LossyRelay::host() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+void LossyRelay::loseNextAnswer(QByteArray requestLinePart, QByteArray bodyPart)
+{
+    m_linePart = std::move(requestLinePart);
+    m_bodyPart = std::move(bodyPart);
+    m_lost = false;
+}
+
+void LossyRelay::serve(QTcpSocket *client)
+{
+    QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+    auto buffer = std::make_shared<QByteArray>();
+    QObject::connect(client, &QTcpSocket::readyRead, client, [this, client, buffer] {
+        *buffer += client->readAll();
+        // One whole request: its headers and the body they announce.
+        const qsizetype end = buffer->indexOf("\r\n\r\n");
+        if (end < 0)
+            return;
+        const QByteArray head = buffer->left(end);
+        qsizetype length = 0;
+        for (const QByteArray &line : head.split('\n')) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (buffer->size() < end + 4 + length)
+            return;
+        const QByteArray body = buffer->mid(end + 4, length);
+        const QByteArray requestLine = head.left(head.indexOf('\r'));
+        buffer->remove(0, end + 4 + length);
+
+        // Upstream on a connection of its own, closed after the answer.
+        QByteArray forwarded;
+        for (const QByteArray &line : head.split('\n')) {
+            const QByteArray lower = line.toLower();
+            if (!lower.startsWith("connection:") && !lower.startsWith("keep-alive:"))
+                forwarded += line.trimmed() + "\r\n";
+        }
+        forwarded += "Connection: close\r\n\r\n" + body;
+        const bool lose
+            = !m_linePart.isEmpty() && requestLine.contains(m_linePart) && body.contains(m_bodyPart);
+        if (lose) {
+            m_linePart.clear();
+            m_lost = true;
+        }
+        auto *upstream = new QTcpSocket(client);
+        auto answer = std::make_shared<QByteArray>();
+        QObject::connect(upstream, &QTcpSocket::readyRead, upstream,
+            [upstream, answer] { *answer += upstream->readAll(); });
+        QObject::connect(upstream, &QTcpSocket::disconnected, client, [client, upstream, answer, lose] {
+            *answer += upstream->readAll();
+            upstream->deleteLater();
+            if (!lose)
+                client->write(*answer);
+        });
+        const QStringList hostPort = m_upstreamHost.split(QLatin1Char(':'));
+        upstream->connectToHost(hostPort.value(0), quint16(hostPort.value(1).toUInt()));
+        upstream->write(forwarded);
+    });
 }
 
 FirebaseOptions emulatorOptions(const QString &host)

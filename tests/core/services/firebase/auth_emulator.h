@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -42,6 +43,27 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
+};
+
+// A relay on 127.0.0.1 between the backend and the emulator, on the test's thread. It passes every
+// request on, and can keep the answer to the next one whose request line and body contain given
+// texts: the platform acts on it, the client hears nothing and times out (an answer lost on the way).
+class LossyRelay {
+public:
+    explicit LossyRelay(QString upstreamHost);
+    bool listen();
+    QString host() const;
+    void loseNextAnswer(QByteArray requestLinePart, QByteArray bodyPart);
+    bool lostOne() const { return m_lost; }
+
+private:
+    void serve(QTcpSocket *client);
+
+    QTcpServer m_server;
+    QString m_upstreamHost;
+    QByteArray m_linePart;
+    QByteArray m_bodyPart;
+    bool m_lost = false;
 };
 
 // The backend's options for an emulator at `host`, with short request timeouts.

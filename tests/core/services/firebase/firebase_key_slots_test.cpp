@@ -109,15 +109,16 @@ protected:
     QString keySlots() const { return tableText(dbPath(), "key_slots"); }
 
     // A fresh run of the program on `folder`: nothing in memory, the files and the platform as they are.
-    AuthService &startRun(const QString &folder = {})
+    AuthService &startRun(const QString &folder = {}, FirebaseOptions options = {})
     {
         const QString path = folder.isEmpty() ? dataDir() : folder;
+        if (options.apiKey.isEmpty())
+            options = test::emulatorOptions(test::sharedEmulator().host());
         services.clear();
         DatabaseHelper::instance().close();
         AppConfig::setDataDirectory(path);
         EncryptionHelper::resetForTesting();
-        services.push_back(std::make_unique<AuthService>(
-            std::make_unique<FirebaseAuthBackend>(test::emulatorOptions(test::sharedEmulator().host()), path),
+        services.push_back(std::make_unique<AuthService>(std::make_unique<FirebaseAuthBackend>(options, path),
             std::make_shared<KeyVault>(KeyVault::minimumCost())));
         AuthService &service = *services.back();
         QSignalSpy spy(&service, &AuthService::authStateChanged);
@@ -425,6 +426,49 @@ TEST_F(FirebaseKeySlotsTest, ChangingThePasswordChangesItAtThePlatformAndInTheSl
     expectTheRecord();
 }
 
+// The platform took the new password but its answer never came: the change waits beside the slot, and
+// the next sign-in that the platform accepts keeps the new password only.
+TEST_F(FirebaseKeySlotsTest, APasswordChangeWhoseAnswerIsLostHoldsAtTheNextSignIn)
+{
+    const QString newPassword = QStringLiteral("nowe-haslo");
+    test::LossyRelay relay(test::sharedEmulator().host());
+    ASSERT_TRUE(relay.listen());
+    FirebaseOptions viaRelay = test::emulatorOptions(relay.host());
+    viaRelay.requestTimeoutMs = 1500;
+    {
+        AuthService &service = startRun({}, viaRelay);
+        ownedWithARecord(service);
+        relay.loseNextAnswer("accounts:update", "\"password\"");
+        const AuthOutcome lost = await(service.changePassword(kPassword, newPassword));
+        EXPECT_TRUE(relay.lostOne());
+        EXPECT_FALSE(lost.ok);
+        EXPECT_EQ(lost.message,
+            QStringLiteral("Wystąpił błąd autoryzacji: A network error (such as timeout, interrupted "
+                           "connection or unreachable host) has occurred."));
+        EXPECT_TRUE(platformAccepts(kOla, newPassword)) << "the platform did change it";
+    }
+    // The emulator keeps the remembered token (the real service ends it with the change): the new
+    // password opens the waiting wraps at once.
+    AuthService &service = startRun();
+    ASSERT_TRUE(service.currentUser());
+    const AuthOutcome unlocked = await(service.unlock(newPassword));
+    ASSERT_TRUE(unlocked.ok) << unlocked.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+    expectTheRecord();
+    // A sign-in the platform accepts settles it.
+    signOut(service);
+    EXPECT_FALSE(await(service.signInWithEmailPassword(kOla, kPassword)).ok);
+    const AuthOutcome signedIn = await(service.signInWithEmailPassword(kOla, newPassword));
+    ASSERT_TRUE(signedIn.ok) << signedIn.message.toStdString();
+    EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
+
+    AuthService &later = startRun();
+    ASSERT_TRUE(later.currentUser());
+    EXPECT_FALSE(await(later.unlock(kPassword)).ok) << "the old password is gone from the slot";
+    ASSERT_TRUE(await(later.unlock(newPassword)).ok);
+    EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
+}
+
 // The accounts are the platform's: a password set on another computer signs in here but does not open
 // this folder's slot until the recovery code wraps it again.
 TEST_F(FirebaseKeySlotsTest, APasswordChangedElsewhereOpensTheRecordsAfterTheRecoveryCode)
@@ -436,20 +480,27 @@ TEST_F(FirebaseKeySlotsTest, APasswordChangedElsewhereOpensTheRecordsAfterTheRec
         other.backend.updatePassword(other.backend.signIn(kOla, kPassword), newPassword);
     }
 
+    // The emulator keeps the remembered token; the real service ends it with the change, and the
+    // therapist signs in anew. Both meet the same answer.
     AuthService &service = startRun();
-    std::cerr << "REMEMBERED " << service.currentUser().has_value() << std::endl;
-    const QString slotsBefore = keySlots();
-    const AuthOutcome mismatch = service.currentUser()
-        ? await(service.unlock(newPassword))
-        : await(service.signInWithEmailPassword(kOla, newPassword));
-    EXPECT_FALSE(mismatch.ok);
-    EXPECT_EQ(mismatch.message,
-        QStringLiteral("Hasło zostało zmienione poza tym komputerem i nie otwiera jeszcze diagnoz. "
-                       "Wpisz kod odzyskiwania."));
     ASSERT_TRUE(service.currentUser());
-    EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
-    EXPECT_TRUE(service.needsRecoveryCode());
-    EXPECT_EQ(keySlots(), slotsBefore);
+    const QString slotsBefore = keySlots();
+    const QString mismatch
+        = QStringLiteral("Hasło zostało zmienione poza tym komputerem i nie otwiera jeszcze diagnoz. "
+                         "Wpisz kod odzyskiwania.");
+    for (bool remembered : { true, false }) {
+        if (!remembered)
+            signOut(service);
+        const AuthOutcome out = remembered ? await(service.unlock(newPassword))
+                                           : await(service.signInWithEmailPassword(kOla, newPassword));
+        EXPECT_FALSE(out.ok) << remembered;
+        EXPECT_EQ(out.message, mismatch) << remembered;
+        ASSERT_TRUE(service.currentUser()) << remembered;
+        EXPECT_EQ(service.recordAccess(), RecordAccess::Locked) << remembered;
+        EXPECT_TRUE(service.needsRecoveryCode()) << remembered;
+        EXPECT_TRUE(EncryptionHelper::isLocked()) << remembered;
+        EXPECT_EQ(keySlots(), slotsBefore) << remembered;
+    }
 
     const AuthOutcome wrongCode = await(
         service.rewrapWithCode(QStringLiteral("0000-0000-0000-0000-0000-0000-0000-0000"), newPassword));
