@@ -1,3 +1,4 @@
+#include "e2e/keys/key_journey_steps.h"
 #include "e2e/window_driver.h"
 
 #include "app/auth_state.h"
@@ -53,7 +54,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
-        QCOMPARE(app.find(QStringLiteral("recoveryCodeText"))->property("text").toString().size(), 39);
+        m_code = app.find(QStringLiteral("recoveryCodeText"))->property("text").toString();
+        QCOMPARE(m_code.size(), 39);
         QVERIFY(app.click(QStringLiteral("recoveryWritten")));
         QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
         QVERIFY(app.click(QStringLiteral("recoveryDone")));
@@ -122,6 +124,71 @@ private slots:
         qunsetenv("KORVENA_LOCK_MINUTES");
     }
 
+    // The accounts are the platform's: a password set on another computer signs in, and the unlock page
+    // asks for the recovery code to open this folder's records with it.
+    void aPasswordChangedElsewhereAsksForTheRecoveryCode()
+    {
+        signInElsewhere(kPassword, kElsewhere);
+        {
+            WindowDriver app;
+            QCOMPARE(app.start(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 20000);
+            QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kElsewhere));
+            QCOMPARE(key_journey::nextMessage(app, QStringLiteral("unlockButton")),
+                QStringLiteral("Hasło zostało zmienione poza tym komputerem i nie otwiera jeszcze diagnoz. "
+                               "Wpisz kod odzyskiwania."));
+            QTRY_VERIFY(app.find(QStringLiteral("recoveryCodeField")));
+            QVERIFY(!app.find(QStringLiteral("unlockPasswordField")));
+            QCOMPARE(app.gatePage(), QStringLiteral("unlockPage"));
+
+            QVERIFY(app.type(QStringLiteral("recoveryCodeField"), m_code));
+            QVERIFY(app.type(QStringLiteral("newPasswordField"), kElsewhere));
+            QVERIFY(app.click(QStringLiteral("unlockButton")));
+            // The code is spent: a new one is shown once.
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
+            const QString fresh = app.find(QStringLiteral("recoveryCodeText"))->property("text").toString();
+            QCOMPARE(fresh.size(), 39);
+            QVERIFY(fresh != m_code);
+            m_code = fresh;
+            QVERIFY(app.click(QStringLiteral("recoveryWritten")));
+            QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
+            QVERIFY(app.click(QStringLiteral("recoveryDone")));
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
+        }
+        key_journey::expectOnlyThisPasswordUnlocks(kElsewhere, kPassword);
+    }
+
+    void changingThePasswordFromTheHomeMenu()
+    {
+        {
+            WindowDriver app;
+            QCOMPARE(app.start(), QString());
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 20000);
+            QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kElsewhere));
+            QVERIFY(app.click(QStringLiteral("unlockButton")));
+            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+            QVERIFY(app.click(QStringLiteral("homeMenuButton")));
+            QTRY_VERIFY(app.find(QStringLiteral("changePasswordItem")));
+            QVERIFY(app.click(QStringLiteral("changePasswordItem")));
+            QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("changePasswordPage")), 10000);
+
+            QVERIFY(app.type(QStringLiteral("currentPasswordField"), QStringLiteral("zle-haslo")));
+            QVERIFY(app.type(QStringLiteral("newPasswordField"), kChanged));
+            QVERIFY(app.type(QStringLiteral("repeatPasswordField"), kChanged));
+            QCOMPARE(key_journey::nextMessage(app, QStringLiteral("changePasswordButton")),
+                QStringLiteral("Błędne hasło."));
+            QVERIFY(app.find(QStringLiteral("changePasswordPage")));
+
+            QVERIFY(key_journey::retype(app, QStringLiteral("currentPasswordField"), kElsewhere));
+            QCOMPARE(key_journey::nextMessage(app, QStringLiteral("changePasswordButton")),
+                QStringLiteral("Hasło zostało zmienione."));
+            QTRY_VERIFY(!app.find(QStringLiteral("changePasswordPage")));
+        }
+        // The platform's password changed with the slot's, and the sign-in is still remembered.
+        signInElsewhere(kChanged);
+        key_journey::expectOnlyThisPasswordUnlocks(kChanged, kElsewhere);
+    }
+
     void anotherAccountEndsOnTheSignInPageWithTheSessionGone()
     {
         {
@@ -164,6 +231,17 @@ private slots:
     }
 
 private:
+    // Another computer's sign-in to the same platform (throws when refused); sets `newPassword` there.
+    void signInElsewhere(const QString &password, const QString &newPassword = {})
+    {
+        QTemporaryDir folder;
+        korvena::FirebaseAuthBackend other(korvena::test::emulatorOptions(m_emulator.host()), folder.path());
+        other.initialize();
+        const korvena::AuthUser user = other.signIn(kEmail, password);
+        if (!newPassword.isEmpty())
+            other.updatePassword(user, newPassword);
+    }
+
     // From the start of the window to the submitted registration.
     void registerOnTheSignInPage(WindowDriver &app, const QString &name, const QString &email)
     {
@@ -191,6 +269,9 @@ private:
 
     const QString kEmail = QStringLiteral("maria@poradnia.pl");
     const QString kPassword = QStringLiteral("haslo-marii");
+    const QString kElsewhere = QStringLiteral("haslo-z-domu");
+    const QString kChanged = QStringLiteral("nowe-haslo-marii");
+    QString m_code;
     QTemporaryDir m_dir;
     korvena::test::AuthEmulator m_emulator;
 };
