@@ -16,10 +16,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -113,79 +115,135 @@ constexpr char kMapPragma[] = "PRAGMA mmap_size=1073741824";
 // Bytes 18 and 19 of a database file: 1 for a rollback journal, 2 for WAL.
 constexpr qsizetype kJournalVersionOffset = 18;
 
-// One database copied into memory by SQLite's online backup.
+// One database copied into memory by SQLite's online backup, inside one read transaction of the
+// source, so writers of the live file (WAL) go on and the copy is the state at its start. The copy
+// goes into a buffer of the database's size made up front and is read from there straight into the
+// cipher: no working file, no second pass, no plain copy on the disk.
 struct Snapshot {
     QString name;
-    Db db;
-    QByteArrayView bytes;
+    Db source;
+    Db copy;
+    sqlite3_backup *backup = nullptr;
+    const char *buffer = nullptr;
+    qint64 size = 0;
+    qint64 pageSize = 0;
+    Snapshot() = default;
+    Snapshot(const Snapshot &) = delete;
+    Snapshot &operator=(const Snapshot &) = delete;
+    ~Snapshot()
+    {
+        if (backup)
+            sqlite3_backup_finish(backup);
+        if (source)
+            sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);
+    }
 };
 
-// Copies `source` page by page inside one read transaction, so writers of the live file (WAL) go on
-// and the copy is the state at its start. The copy lives in memory, in a buffer of the database's size
-// made up front, and is read from there straight into the cipher: no second pass over a working file,
-// and no plain copy on the disk. `inTransaction` reads the source at the same moment.
-QString snapshotDatabase(const QString &source, Snapshot *snapshot, const std::function<void(double)> &step,
-    const std::function<QString(sqlite3 *)> &inTransaction = {})
+// Opens `source` in a read transaction (`inTransaction` reads it at that moment) and readies its copy.
+QString openSnapshot(
+    const QString &source, Snapshot *snapshot, const std::function<QString(sqlite3 *)> &inTransaction = {})
 {
     const QString name = QFileInfo(source).fileName();
+    snapshot->name = name;
     int rc = SQLITE_OK;
-    Db src = openDb(source, SQLITE_OPEN_READWRITE, &rc);
+    snapshot->source = openDb(source, SQLITE_OPEN_READWRITE, &rc);
+    sqlite3 *src = snapshot->source.get();
     if (rc != SQLITE_OK)
-        return QStringLiteral("nie można otworzyć %1: %2").arg(name, sqliteError(src.get(), rc));
-    sqlite3_busy_timeout(src.get(), 5000);
-    sqlite3_exec(src.get(), kMapPragma, nullptr, nullptr, nullptr);
-    if ((rc = sqlite3_exec(src.get(), "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr))
-        != SQLITE_OK)
-        return QStringLiteral("nie można odczytać %1: %2").arg(name, sqliteError(src.get(), rc));
-    struct Commit {
-        sqlite3 *db;
-        ~Commit() { sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); }
-    } commit { src.get() };
+        return QStringLiteral("nie można otworzyć %1: %2").arg(name, sqliteError(src, rc));
+    sqlite3_busy_timeout(src, 5000);
+    sqlite3_exec(src, kMapPragma, nullptr, nullptr, nullptr);
+    if ((rc = sqlite3_exec(src, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr))
+        != SQLITE_OK) {
+        snapshot->source.reset();
+        return QStringLiteral("nie można odczytać %1: %2").arg(name, sqliteError(src, rc));
+    }
     if (inTransaction)
-        if (QString error = inTransaction(src.get()); !error.isEmpty())
+        if (QString error = inTransaction(src); !error.isEmpty())
             return error;
-    const qint64 size = scalar(src.get(), "PRAGMA page_count").value_or(0)
-        * scalar(src.get(), "PRAGMA page_size").value_or(0);
+    snapshot->pageSize = scalar(src, "PRAGMA page_size").value_or(0);
+    snapshot->size = scalar(src, "PRAGMA page_count").value_or(0) * snapshot->pageSize;
 
-    Db dst = openDb(QStringLiteral("file:snapshot?vfs=memdb"),
+    snapshot->copy = openDb(QStringLiteral("file:snapshot?vfs=memdb"),
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, &rc);
+    sqlite3 *dst = snapshot->copy.get();
     if (rc != SQLITE_OK)
-        return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst.get(), rc));
-    // The whole buffer at once: growing it page by page would copy it over and over.
-    auto *buffer = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(std::max<qint64>(size, 1))));
+        return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst, rc));
+    // The whole buffer at once: it never grows, so it never moves while it is being read.
+    const qint64 capacity = std::max<qint64>(snapshot->size, 1);
+    auto *buffer = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(capacity)));
     if (!buffer)
-        return QStringLiteral("za mało pamięci na kopię bazy %1 (%2 MB)").arg(name).arg(size / 1000000);
-    if ((rc = sqlite3_deserialize(dst.get(), "main", buffer, 0, std::max<qint64>(size, 1),
+        return QStringLiteral("za mało pamięci na kopię bazy %1 (%2 MB)").arg(name).arg(capacity / 1000000);
+    if ((rc = sqlite3_deserialize(dst, "main", buffer, 0, capacity,
              SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE))
         != SQLITE_OK)
-        return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst.get(), rc));
-    sqlite3_exec(dst.get(), "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
-
-    sqlite3_backup *backup = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
-    if (!backup)
+        return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst, rc));
+    snapshot->buffer = reinterpret_cast<const char *>(buffer);
+    sqlite3_exec(dst, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+    snapshot->backup = sqlite3_backup_init(dst, "main", src, "main");
+    if (!snapshot->backup)
         return QStringLiteral("kopia bazy %1 nie ruszyła: %2")
-            .arg(name, sqliteError(dst.get(), sqlite3_errcode(dst.get())));
-    do {
-        rc = sqlite3_backup_step(backup, kPagesPerStep);
-        const int total = sqlite3_backup_pagecount(backup);
-        if (step && total > 0)
-            step(double(total - sqlite3_backup_remaining(backup)) / total);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(20);
-    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
-    const int finishRc = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE || finishRc != SQLITE_OK)
-        return QStringLiteral("kopia bazy %1 nie powiodła się: %2")
-            .arg(name, sqliteError(dst.get(), rc == SQLITE_DONE ? finishRc : rc));
-    sqlite3_int64 copied = 0;
-    const unsigned char *bytes = sqlite3_serialize(dst.get(), "main", &copied, SQLITE_SERIALIZE_NOCOPY);
-    if (!bytes || copied < 100)
-        return QStringLiteral("kopia bazy %1 nie powiodła się").arg(name);
-    snapshot->name = name;
-    snapshot->db = std::move(dst);
-    snapshot->bytes = QByteArrayView(reinterpret_cast<const char *>(bytes), qsizetype(copied));
+            .arg(name, sqliteError(dst, sqlite3_errcode(dst)));
     return {};
 }
+
+// Runs the page copies of every snapshot on a thread of its own, while the passphrase's key is derived.
+class SnapshotCopier {
+public:
+    explicit SnapshotCopier(std::vector<Snapshot> &snapshots)
+        : _snapshots(snapshots)
+    {
+        _thread = std::thread([this] { run(); });
+    }
+    ~SnapshotCopier()
+    {
+        _cancelled = true;
+        if (_thread.joinable())
+            _thread.join();
+    }
+
+    // Waits for the whole copy; empty when every snapshot was copied whole.
+    QString finish()
+    {
+        if (_thread.joinable())
+            _thread.join();
+        return _error;
+    }
+
+private:
+    void run()
+    {
+        for (Snapshot &snapshot : _snapshots) {
+            int rc = SQLITE_OK;
+            do {
+                rc = sqlite3_backup_step(snapshot.backup, kPagesPerStep);
+                if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                    sqlite3_sleep(20);
+            } while (!_cancelled && (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED));
+            if (_cancelled)
+                return;
+            const int finishRc = sqlite3_backup_finish(snapshot.backup);
+            snapshot.backup = nullptr;
+            sqlite3_int64 copied = 0;
+            const auto *bytes
+                = sqlite3_serialize(snapshot.copy.get(), "main", &copied, SQLITE_SERIALIZE_NOCOPY);
+            if (rc != SQLITE_DONE || finishRc != SQLITE_OK)
+                _error = QStringLiteral("kopia bazy %1 nie powiodła się: %2")
+                             .arg(snapshot.name,
+                                 sqliteError(snapshot.copy.get(), rc == SQLITE_DONE ? finishRc : rc));
+            // The buffer never grew: the bytes are where the reader looks for them, all of them.
+            else if (copied != snapshot.size
+                || (copied > 0 && reinterpret_cast<const char *>(bytes) != snapshot.buffer))
+                _error = QStringLiteral("kopia bazy %1 nie powiodła się").arg(snapshot.name);
+            if (!_error.isEmpty())
+                return;
+        }
+    }
+
+    std::vector<Snapshot> &_snapshots;
+    std::atomic<bool> _cancelled = false;
+    QString _error;
+    std::thread _thread;
+};
 
 // What a database file holds for the summary.
 void summarize(sqlite3 *db, Summary *summary)
@@ -555,9 +613,7 @@ Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayVi
         return QString();
     };
     for (int i = 0; i < present.size(); ++i) {
-        const QString error = snapshotDatabase(
-            data.filePath(present[i]), &snapshots[std::size_t(i)],
-            [&](double part) { report(progress, 0.5 * (i + part) / present.size()); },
+        const QString error = openSnapshot(data.filePath(present[i]), &snapshots[std::size_t(i)],
             present[i] == DatabaseHelper::fileName() ? std::function<QString(sqlite3 *)>(readRecords)
                                                      : std::function<QString(sqlite3 *)>());
         if (!error.isEmpty())
@@ -582,35 +638,42 @@ Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayVi
     manifest["files"] = Json::array();
     qint64 totalBytes = 0;
     for (const Snapshot &snapshot : snapshots) {
-        manifest["files"].push_back(
-            { { "name", snapshot.name.toStdString() }, { "size", qint64(snapshot.bytes.size()) } });
-        totalBytes += snapshot.bytes.size();
+        manifest["files"].push_back({ { "name", snapshot.name.toStdString() }, { "size", snapshot.size } });
+        totalBytes += snapshot.size;
     }
     const std::string manifestText = manifest.dump(2);
 
+    // The pages are copied while the passphrase's key is derived and while the cipher works.
+    SnapshotCopier copier(snapshots);
     EncryptedWriter writer;
     if (QString error = writer.begin(outPath, passphrase, limits); !error.isEmpty())
         return failed(error);
     QString error = writer.write(entryHeader(QString::fromLatin1(kManifestName), manifestText.size()));
     if (error.isEmpty())
         error = writer.write(QByteArrayView(manifestText.data(), qsizetype(manifestText.size())));
+    // The pages stay in the copy's page cache until the copy is complete: only then are they all in
+    // the buffer.
+    if (error.isEmpty())
+        error = copier.finish();
     qint64 written = 0;
     for (const Snapshot &snapshot : snapshots) {
         if (error.isEmpty())
-            error = writer.write(entryHeader(snapshot.name, quint64(snapshot.bytes.size())));
-        // The copy is stored as a single file in rollback mode, as a finished snapshot file would be:
-        // a restored file never asks for a -wal it does not have.
-        QByteArray head = snapshot.bytes.first(100).toByteArray();
+            error = writer.write(entryHeader(snapshot.name, quint64(snapshot.size)));
+        if (snapshot.size == 0)
+            continue;
+        // Stored as a single file in rollback mode, as a finished snapshot file would be: a restored
+        // file never asks for a -wal it does not have.
+        QByteArray head(snapshot.buffer, 100);
         head[kJournalVersionOffset] = head[kJournalVersionOffset + 1] = 1;
         if (error.isEmpty())
             error = writer.write(head);
-        for (qsizetype at = head.size(); error.isEmpty() && at < snapshot.bytes.size();) {
-            const qsizetype take = std::min<qsizetype>(qsizetype(kChunkSize), snapshot.bytes.size() - at);
-            error = writer.write(snapshot.bytes.sliced(at, take));
+        for (qint64 at = head.size(); error.isEmpty() && at < snapshot.size;) {
+            const qint64 take = std::min<qint64>(qint64(kChunkSize), snapshot.size - at);
+            error = writer.write(QByteArrayView(snapshot.buffer + at, qsizetype(take)));
             at += take;
             written += take;
             if (totalBytes > 0)
-                report(progress, 0.5 + 0.5 * double(written) / double(totalBytes));
+                report(progress, 0.1 + 0.9 * double(written) / double(totalBytes));
         }
     }
     if (error.isEmpty())
