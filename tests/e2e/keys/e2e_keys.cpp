@@ -1,3 +1,4 @@
+#include "e2e/keys/key_journey_steps.h"
 #include "e2e/window_driver.h"
 
 #include "app/auth_state.h"
@@ -14,6 +15,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
+
+using key_journey::expectOnlyThisPasswordUnlocks;
+using key_journey::nextMessage;
+using key_journey::retype;
 
 // With no record key configured: the first registration shows the recovery code once, a restart
 // with the remembered sign-in shows the unlock page, the idle lock covers an open form and returns
@@ -178,41 +183,6 @@ private slots:
     }
 
 private:
-    // A field typed in before: emptied first, as a password field keeps its text from a select-all.
-    static bool retype(WindowDriver &app, const QString &field, const QString &text)
-    {
-        QQuickItem *item = app.find(field);
-        if (!item)
-            return false;
-        item->setProperty("text", QString());
-        return app.type(field, text);
-    }
-
-    // Presses the button and waits for the message bar's next text.
-    static QString nextMessage(WindowDriver &app, const QString &button)
-    {
-        const int before = Notifier::instance()->count();
-        if (!app.click(button))
-            return QStringLiteral("no button %1").arg(button);
-        if (!QTest::qWaitFor([&] { return Notifier::instance()->count() > before; }, 20000))
-            return QStringLiteral("no message");
-        return Notifier::instance()->text();
-    }
-
-    // A restart: the remembered sign-in shows the unlock page, `old` is refused and `current` opens.
-    static void expectOnlyThisPasswordUnlocks(const QString &current, const QString &old)
-    {
-        WindowDriver app;
-        QCOMPARE(app.start(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 10000);
-        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), old));
-        QCOMPARE(nextMessage(app, QStringLiteral("unlockButton")), QStringLiteral("Błędne hasło."));
-        QCOMPARE(app.gatePage(), QStringLiteral("unlockPage"));
-        QVERIFY(retype(app, QStringLiteral("unlockPasswordField"), current));
-        QVERIFY(app.click(QStringLiteral("unlockButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
-    }
-
     const QString kPassword = QStringLiteral("haslo-marii");
     const QString kChanged = QStringLiteral("nowe-haslo-marii");
     const QString kRecovered = QStringLiteral("odzyskane-haslo");

@@ -9,7 +9,7 @@
 // Steps the key-slot journeys share, whichever sign-in service holds the accounts.
 namespace key_journey {
 
-// Clears the field and types `text` into it.
+// A field typed in before: emptied first, as a password field keeps its text from a select-all.
 inline bool retype(WindowDriver &app, const QString &field, const QString &text)
 {
     QQuickItem *item = app.find(field);
