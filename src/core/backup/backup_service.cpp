@@ -16,8 +16,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <set>
@@ -307,8 +309,12 @@ public:
     {
     }
 
+    // `data` must stay as it is until the next feed() or finish(): its bytes are written to the file on
+    // a second thread while the caller decrypts the next chunk.
     bool feed(QByteArrayView data)
     {
+        if (!writeDone())
+            return fail(QStringLiteral("nie można zapisać %1: %2").arg(_name, _file->errorString()));
         while (!data.isEmpty()) {
             if (_remaining == 0 && !_inEntry) {
                 const qsizetype take = std::min<qsizetype>(data.size(), headerNeeded() - _head.size());
@@ -331,6 +337,8 @@ public:
 
     bool finish()
     {
+        if (!writeDone())
+            return fail(QStringLiteral("nie można zapisać %1: %2").arg(_name, _file->errorString()));
         if (_inEntry || !_head.isEmpty())
             return fail(QStringLiteral("kopia kończy się w środku pliku %1").arg(_name));
         if (!_manifest)
@@ -356,10 +364,13 @@ private:
 
     bool fail(QString error)
     {
+        writeDone();
         _error = std::move(error);
         _file.reset();
         return false;
     }
+
+    bool writeDone() { return !_writing.valid() || _writing.get(); }
 
     bool startEntry()
     {
@@ -396,8 +407,10 @@ private:
             _manifestText.append(bytes);
             return true;
         }
-        if (_file->write(bytes.data(), bytes.size()) != bytes.size())
+        if (!writeDone())
             return fail(QStringLiteral("nie można zapisać %1: %2").arg(_name, _file->errorString()));
+        _writing = std::async(std::launch::async,
+            [file = _file.get(), bytes] { return file->write(bytes.data(), bytes.size()) == bytes.size(); });
         return true;
     }
 
@@ -415,7 +428,7 @@ private:
                 return fail(QStringLiteral("spis zawartości kopii jest uszkodzony"));
             return true;
         }
-        bool synced = _file->flush();
+        bool synced = writeDone() && _file->flush();
 #ifdef Q_OS_UNIX
         synced = synced && (!_durable || ::fsync(_file->handle()) == 0);
 #endif
@@ -434,6 +447,7 @@ private:
     quint64 _remaining = 0;
     bool _inEntry = false;
     std::unique_ptr<QFile> _file;
+    std::future<bool> _writing;
     std::optional<Json> _manifest;
     QStringList _received;
     QString _error;
@@ -449,10 +463,12 @@ Result unpackAndCheck(const QString &path, QByteArrayView passphrase, const QStr
             return refused(reader.error());
         return refused(reader.error());
     }
+    // Two buffers: one is decrypted into while the other is still being written. They outlive the
+    // payload reader, which waits for its last write when it goes.
+    std::array<QByteArray, 2> chunks;
     PayloadReader payload(folder, durable);
-    QByteArray chunk;
-    while (reader.next(&chunk)) {
-        if (!payload.feed(chunk))
+    for (std::size_t next = 0; reader.next(&chunks[next]); next ^= 1) {
+        if (!payload.feed(chunks[next]))
             return refused(payload.error());
         if (reader.fileSize() > 0)
             report(progress, 0.9 * double(reader.position()) / double(reader.fileSize()));
