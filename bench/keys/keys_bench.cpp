@@ -1,6 +1,7 @@
 // Opening the records with a password, beside the Argon2id derivation alone, in the same run:
 //   unwrap of a slot (one derivation + the wrap's check)     goal: under 1.1 x the derivation
-//   a whole local sign-in with the unwrap                   (the account's hash check is a second derivation)
+//   a whole local sign-in with the unwrap                   goal: under 1.1 x (the account's check and the
+//                                                           slot share one derivation)
 //   the lock and unlock of the records (key dropped behind the storage queue, then unwrapped again)
 // All at libsodium's interactive cost, as the program uses.
 
@@ -38,8 +39,9 @@ struct Folder {
         EncryptionHelper::resetForTesting();
         backend = std::make_unique<LocalAuthBackend>(dir.path());
         backend->initialize();
-        user = backend->createUser(QStringLiteral("pomiar@poradnia.pl"), kPassword);
-        vault.open(user, kPassword);
+        PasswordKey key;
+        user = backend->createUserWithKey(QStringLiteral("pomiar@poradnia.pl"), kPassword, &key);
+        vault.open(user, kPassword, &key);
         vault.forget();
     }
 };
@@ -80,8 +82,9 @@ void BM_LocalSignInWithUnwrap(benchmark::State &state)
 {
     Folder &f = folder();
     for (auto _ : state) {
-        const AuthUser user = f.backend->signIn(f.user.email, kPassword);
-        f.vault.open(user, kPassword);
+        PasswordKey key;
+        const AuthUser user = f.backend->signInWithKey(f.user.email, kPassword, &key);
+        f.vault.open(user, kPassword, &key);
         state.PauseTiming();
         f.vault.forget();
         state.ResumeTiming();
