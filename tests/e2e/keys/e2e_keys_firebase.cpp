@@ -206,6 +206,46 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
     }
 
+    // Signed out with a forgotten password: the platform's reset e-mail from the sign-in card, then the
+    // link's new password signs in and the recovery code opens this folder's records with it.
+    void aForgottenPasswordIsResetByEMail()
+    {
+        WindowDriver app;
+        QCOMPARE(app.start(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
+        QVERIFY(app.type(QStringLiteral("emailField"), kEmail));
+        QVERIFY(app.click(QStringLiteral("forgottenPassword")));
+        QTRY_VERIFY(app.find(QStringLiteral("forgottenPasswordPage")));
+        QCOMPARE(app.find(QStringLiteral("recoveryEmailField"))->property("text").toString(), kEmail);
+        QVERIFY(!app.find(QStringLiteral("recoveryCodeField")));
+        QCOMPARE(key_journey::nextMessage(app, QStringLiteral("recoverButton")),
+            QStringLiteral("Wysłano link do ustawienia nowego hasła na adres maria@poradnia.pl."));
+        QTRY_VERIFY(!app.find(QStringLiteral("forgottenPasswordPage")));
+        QCOMPARE(AuthState::instance()->status(), AuthState::SignedOut);
+
+        // The link in the e-mail, followed.
+        const QString oobCode = m_emulator.passwordResetCode(kEmail);
+        QVERIFY(!oobCode.isEmpty());
+        QVERIFY(m_emulator.resetPassword(oobCode, kReset));
+
+        QVERIFY(key_journey::retype(app, QStringLiteral("passwordField"), kReset));
+        // The sign-in page gives way to the unlock page, which says why it asks for the code.
+        QVERIFY(app.click(QStringLiteral("submitButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 20000);
+        QTRY_COMPARE(app.find(QStringLiteral("unlockHint"))->property("text").toString(),
+            QStringLiteral("Hasło zostało zmienione poza tym komputerem. Wpisz kod odzyskiwania i to hasło, "
+                           "aby znów otwierało diagnozy."));
+        QTRY_VERIFY(app.find(QStringLiteral("recoveryCodeField")));
+        QVERIFY(app.type(QStringLiteral("recoveryCodeField"), m_code));
+        QVERIFY(app.type(QStringLiteral("newPasswordField"), kReset));
+        QVERIFY(app.click(QStringLiteral("unlockButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
+        QVERIFY(app.click(QStringLiteral("recoveryWritten")));
+        QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
+        QVERIFY(app.click(QStringLiteral("recoveryDone")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
+    }
+
     void withAConfiguredKeyARestartGoesStraightToTheList()
     {
         QTemporaryDir keyed;
@@ -271,6 +311,7 @@ private:
     const QString kPassword = QStringLiteral("haslo-marii");
     const QString kElsewhere = QStringLiteral("haslo-z-domu");
     const QString kChanged = QStringLiteral("nowe-haslo-marii");
+    const QString kReset = QStringLiteral("haslo-z-linku");
     QString m_code;
     QTemporaryDir m_dir;
     korvena::test::AuthEmulator m_emulator;
