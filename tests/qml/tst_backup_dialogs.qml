@@ -64,7 +64,7 @@ Item {
             mouseClick(confirm)
             finished.wait(20000)
             compare(finished.signalArguments[0][0], true, finished.signalArguments[0][1])
-            compare(finished.signalArguments[0][1], "2 diagnoz")
+            compare(finished.signalArguments[0][1], "2 diagnozy")
             verify(SaveFolder.exists(fileUrl("gabinet.kopia")))
             tryCompare(dialog, "visible", false)
             compare(controller.busy, false)
