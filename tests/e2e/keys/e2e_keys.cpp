@@ -17,8 +17,11 @@
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
 using key_journey::expectOnlyThisPasswordUnlocks;
+using key_journey::idleLockCoversTheFormAndReturns;
 using key_journey::nextMessage;
+using key_journey::registerOnTheSignInPage;
 using key_journey::retype;
+using key_journey::takeRecoveryCode;
 
 // With no record key configured: the first registration shows the recovery code once, a restart
 // with the remembered sign-in shows the unlock page, the idle lock covers an open form and returns
@@ -41,22 +44,13 @@ private slots:
     {
         WindowDriver app;
         QCOMPARE(app.start(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 10000);
-        QVERIFY(app.click(QStringLiteral("modeButton")));
-        QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
-        QVERIFY(app.type(QStringLiteral("fullNameField"), QStringLiteral("Maria Lis")));
-        QVERIFY(app.type(QStringLiteral("emailField"), QStringLiteral("maria@poradnia.pl")));
-        QVERIFY(app.type(QStringLiteral("passwordField"), kPassword));
-        QVERIFY(app.click(QStringLiteral("submitButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
-        const QString code = app.find(QStringLiteral("recoveryCodeText"))->property("text").toString();
-        QCOMPARE(code.size(), 39);
-        m_code = code;
-        QVERIFY(!app.find(QStringLiteral("recoveryDone"))->isEnabled());
-        QVERIFY(app.click(QStringLiteral("recoveryWritten")));
-        QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
-        QVERIFY(app.click(QStringLiteral("recoveryDone")));
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
+        registerOnTheSignInPage(
+            app, QStringLiteral("Maria Lis"), QStringLiteral("maria@poradnia.pl"), kPassword);
+        if (QTest::currentTestFailed())
+            return;
+        m_code = takeRecoveryCode(app);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(AuthState::instance()->recoveryCode().isEmpty());
     }
 
@@ -79,30 +73,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
     }
 
-    void theIdleLockCoversTheOpenFormAndReturnsToIt()
-    {
-        qputenv("KORVENA_LOCK_MINUTES", "0.03"); // under two seconds
-        WindowDriver app;
-        QCOMPARE(app.start(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 10000);
-        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kPassword));
-        QVERIFY(app.click(QStringLiteral("unlockButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
-        QVERIFY(app.click(QStringLiteral("newDiagnosisButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("diagnosticFormPage")), 10000);
-        QPointer<QQuickItem> form = app.find(QStringLiteral("diagnosticFormPage"));
-
-        QTRY_COMPARE_WITH_TIMEOUT(AuthState::instance()->status(), AuthState::Locked, 10000);
-        QTRY_VERIFY(app.find(QStringLiteral("unlockPage")));
-        QVERIFY(form);
-        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kPassword));
-        QVERIFY(app.click(QStringLiteral("unlockButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(AuthState::instance()->status(), AuthState::SignedIn, 20000);
-        QTRY_VERIFY(!app.find(QStringLiteral("unlockPage")));
-        QVERIFY(form);
-        QCOMPARE(app.find(QStringLiteral("diagnosticFormPage")), form.data());
-        qunsetenv("KORVENA_LOCK_MINUTES");
-    }
+    void theIdleLockCoversTheOpenFormAndReturnsToIt() { idleLockCoversTheFormAndReturns(kPassword); }
 
     void anotherAccountEndsOnTheSignInPageWithTheSessionGone()
     {
@@ -170,14 +141,7 @@ private slots:
             QVERIFY(retype(app, QStringLiteral("recoveryCodeField"), m_code.toLower()));
             QVERIFY(app.click(QStringLiteral("recoverButton")));
             // The old code is spent: the new one is shown once.
-            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
-            const QString fresh = app.find(QStringLiteral("recoveryCodeText"))->property("text").toString();
-            QCOMPARE(fresh.size(), 39);
-            QVERIFY(fresh != m_code);
-            QVERIFY(app.click(QStringLiteral("recoveryWritten")));
-            QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
-            QVERIFY(app.click(QStringLiteral("recoveryDone")));
-            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
+            QVERIFY(takeRecoveryCode(app) != m_code);
         }
         expectOnlyThisPasswordUnlocks(kRecovered, kChanged);
     }

@@ -50,16 +50,12 @@ private slots:
     {
         WindowDriver app;
         QCOMPARE(app.start(), QString());
-        registerOnTheSignInPage(app, QStringLiteral("Maria Lis"), kEmail);
+        key_journey::registerOnTheSignInPage(app, QStringLiteral("Maria Lis"), kEmail, kPassword);
         if (QTest::currentTestFailed())
             return;
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
-        m_code = app.find(QStringLiteral("recoveryCodeText"))->property("text").toString();
-        QCOMPARE(m_code.size(), 39);
-        QVERIFY(app.click(QStringLiteral("recoveryWritten")));
-        QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
-        QVERIFY(app.click(QStringLiteral("recoveryDone")));
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
+        m_code = key_journey::takeRecoveryCode(app);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(AuthState::instance()->recoveryCode().isEmpty());
 
         // The platform's refresh token is remembered, sealed under the session's own key.
@@ -101,27 +97,7 @@ private slots:
 
     void theIdleLockCoversTheOpenFormAndReturnsToIt()
     {
-        qputenv("KORVENA_LOCK_MINUTES", "0.03"); // under two seconds
-        WindowDriver app;
-        QCOMPARE(app.start(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 20000);
-        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kPassword));
-        QVERIFY(app.click(QStringLiteral("unlockButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
-        QVERIFY(app.click(QStringLiteral("newDiagnosisButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("diagnosticFormPage")), 10000);
-        QPointer<QQuickItem> form = app.find(QStringLiteral("diagnosticFormPage"));
-
-        QTRY_COMPARE_WITH_TIMEOUT(AuthState::instance()->status(), AuthState::Locked, 10000);
-        QTRY_VERIFY(app.find(QStringLiteral("unlockPage")));
-        QVERIFY(form);
-        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kPassword));
-        QVERIFY(app.click(QStringLiteral("unlockButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(AuthState::instance()->status(), AuthState::SignedIn, 20000);
-        QTRY_VERIFY(!app.find(QStringLiteral("unlockPage")));
-        QVERIFY(form);
-        QCOMPARE(app.find(QStringLiteral("diagnosticFormPage")), form.data());
-        qunsetenv("KORVENA_LOCK_MINUTES");
+        key_journey::idleLockCoversTheFormAndReturns(kPassword);
     }
 
     // The accounts are the platform's: a password set on another computer signs in, and the unlock page
@@ -145,15 +121,11 @@ private slots:
             QVERIFY(app.type(QStringLiteral("newPasswordField"), kElsewhere));
             QVERIFY(app.click(QStringLiteral("unlockButton")));
             // The code is spent: a new one is shown once.
-            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
-            const QString fresh = app.find(QStringLiteral("recoveryCodeText"))->property("text").toString();
-            QCOMPARE(fresh.size(), 39);
+            const QString fresh = key_journey::takeRecoveryCode(app);
+            if (QTest::currentTestFailed())
+                return;
             QVERIFY(fresh != m_code);
             m_code = fresh;
-            QVERIFY(app.click(QStringLiteral("recoveryWritten")));
-            QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
-            QVERIFY(app.click(QStringLiteral("recoveryDone")));
-            QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
         }
         key_journey::expectOnlyThisPasswordUnlocks(kElsewhere, kPassword);
     }
@@ -239,11 +211,7 @@ private slots:
         QVERIFY(app.type(QStringLiteral("recoveryCodeField"), m_code));
         QVERIFY(app.type(QStringLiteral("newPasswordField"), kReset));
         QVERIFY(app.click(QStringLiteral("unlockButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
-        QVERIFY(app.click(QStringLiteral("recoveryWritten")));
-        QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
-        QVERIFY(app.click(QStringLiteral("recoveryDone")));
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
+        QVERIFY(key_journey::takeRecoveryCode(app) != m_code);
     }
 
     void withAConfiguredKeyARestartGoesStraightToTheList()
@@ -255,7 +223,8 @@ private slots:
         {
             WindowDriver app;
             QCOMPARE(app.start(), QString());
-            registerOnTheSignInPage(app, QStringLiteral("Jan Kos"), QStringLiteral("jan@poradnia.pl"));
+            key_journey::registerOnTheSignInPage(
+                app, QStringLiteral("Jan Kos"), QStringLiteral("jan@poradnia.pl"), kPassword);
             if (QTest::currentTestFailed())
                 return;
             // No recovery code: the deployment's key opens the records.
@@ -280,18 +249,6 @@ private:
         const korvena::AuthUser user = other.signIn(kEmail, password);
         if (!newPassword.isEmpty())
             other.updatePassword(user, newPassword);
-    }
-
-    // From the start of the window to the submitted registration.
-    void registerOnTheSignInPage(WindowDriver &app, const QString &name, const QString &email)
-    {
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
-        QVERIFY(app.click(QStringLiteral("modeButton")));
-        QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
-        QVERIFY(app.type(QStringLiteral("fullNameField"), name));
-        QVERIFY(app.type(QStringLiteral("emailField"), email));
-        QVERIFY(app.type(QStringLiteral("passwordField"), kPassword));
-        QVERIFY(app.click(QStringLiteral("submitButton")));
     }
 
     // Another data folder or record key in the same process: the open database and the key go too.

@@ -2,7 +2,10 @@
 
 #include "e2e/window_driver.h"
 
+#include "app/auth_state.h"
 #include "app/notifier.h"
+
+#include <QPointer>
 
 #include <QTest>
 
@@ -42,6 +45,64 @@ inline void expectOnlyThisPasswordUnlocks(const QString &current, const QString 
     QVERIFY(retype(app, QStringLiteral("unlockPasswordField"), current));
     QVERIFY(app.click(QStringLiteral("unlockButton")));
     QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+}
+
+// From the sign-in page to the submitted registration.
+inline void registerOnTheSignInPage(
+    WindowDriver &app, const QString &name, const QString &email, const QString &password)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
+    QVERIFY(app.click(QStringLiteral("modeButton")));
+    QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
+    QVERIFY(app.type(QStringLiteral("fullNameField"), name));
+    QVERIFY(app.type(QStringLiteral("emailField"), email));
+    QVERIFY(app.type(QStringLiteral("passwordField"), password));
+    QVERIFY(app.click(QStringLiteral("submitButton")));
+}
+
+// The recovery code page's code, once it is confirmed as written down and the list is shown.
+inline QString takeRecoveryCode(WindowDriver &app)
+{
+    QString code;
+    [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("recoveryCodePage"), 20000);
+        code = app.find(QStringLiteral("recoveryCodeText"))->property("text").toString();
+        QCOMPARE(code.size(), 39);
+        QVERIFY(!app.find(QStringLiteral("recoveryDone"))->isEnabled());
+        QVERIFY(app.click(QStringLiteral("recoveryWritten")));
+        QTRY_VERIFY(app.find(QStringLiteral("recoveryDone"))->isEnabled());
+        QVERIFY(app.click(QStringLiteral("recoveryDone")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 10000);
+    }();
+    return code;
+}
+
+// A restart with a short lock time: the idle lock covers an open form, and `password` returns to it.
+inline void idleLockCoversTheFormAndReturns(const QString &password)
+{
+    qputenv("KORVENA_LOCK_MINUTES", "0.03"); // under two seconds
+    [&] {
+        WindowDriver app;
+        QCOMPARE(app.start(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("unlockPage"), 20000);
+        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), password));
+        QVERIFY(app.click(QStringLiteral("unlockButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+        QVERIFY(app.click(QStringLiteral("newDiagnosisButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("diagnosticFormPage")), 10000);
+        QPointer<QQuickItem> form = app.find(QStringLiteral("diagnosticFormPage"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(AuthState::instance()->status(), AuthState::Locked, 10000);
+        QTRY_VERIFY(app.find(QStringLiteral("unlockPage")));
+        QVERIFY(form);
+        QVERIFY(app.type(QStringLiteral("unlockPasswordField"), password));
+        QVERIFY(app.click(QStringLiteral("unlockButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(AuthState::instance()->status(), AuthState::SignedIn, 20000);
+        QTRY_VERIFY(!app.find(QStringLiteral("unlockPage")));
+        QVERIFY(form);
+        QCOMPARE(app.find(QStringLiteral("diagnosticFormPage")), form.data());
+    }();
+    qunsetenv("KORVENA_LOCK_MINUTES");
 }
 
 } // namespace key_journey
