@@ -3,6 +3,7 @@
 //   full list: the same start to the frame after the last row arrived   vs  the floor, goal 1.5 x
 //   opening the database                                                 goal < 20 ms
 //   one search keystroke to the next frame                               goal < 16 ms
+//   an entry opened while the list streams: the wait for storage (one piece of the read)
 // The floor is the physical minimum of reading the list: every row read in table order (no index,
 // no sort) with its record Base64-decoded and decrypted by bare OpenSSL. The worker's pass, the
 // model's load and the keystroke in the model alone are shown as well, to tell where time goes.
@@ -214,6 +215,35 @@ void BM_ModelLoad(benchmark::State &state, int rows)
     }
 }
 
+// An entry opened while the list streams: it waits for one piece of the read, not for all of it.
+void BM_OpenWhileStreaming(benchmark::State &state, int rows)
+{
+    useRows(rows);
+    const qint64 oldest
+        = DatabaseHelper::instance()
+              .getAllPatientSummariesSync<qint64>([](const PatientRow &row) { return row.id; })
+              .value.constLast();
+    PatientListModel model;
+    for (auto _ : state) {
+        bool done = false;
+        auto c = QObject::connect(&model, &PatientListModel::loaded, [&] { done = true; });
+        model.refreshPatients();
+        spinUntil([&] { return !model.loading(); });
+        QElapsedTimer t;
+        t.start();
+        auto opened = DatabaseHelper::instance().getPatient(oldest);
+        opened.waitForFinished();
+        keep(state, "openStreaming/" + std::to_string(rows), t.nsecsElapsed());
+        const bool streaming = model.streaming();
+        spinUntil([&] { return done; });
+        QObject::disconnect(c);
+        if (!opened.result().ok() || !opened.result().value)
+            state.SkipWithError("the entry did not open");
+        else if (!streaming)
+            state.SkipWithError("the list had finished before the entry opened");
+    }
+}
+
 struct PageWindow {
     QQmlEngine engine;
     QQuickWindow window;
@@ -386,6 +416,7 @@ void printTable(const std::vector<int> &sizes)
     line("    entries made of the decrypted rows", "entries", "");
     line("  model load (to the UI thread)", "model", "");
     line("open the database", "open", "< 20 ms");
+    line("open an entry while the list streams", "openStreaming", "");
     line("search keystroke to the next frame", "key", "< 16 ms");
     line("  search keystroke in the model alone", "keyModel", "");
 }
@@ -445,6 +476,7 @@ int main(int argc, char **argv)
         { "entries", BM_MakeEntries, benchmark::kMillisecond, 0 },
         { "model", BM_ModelLoad, benchmark::kMillisecond, 0 },
         { "page", BM_PageOpened, benchmark::kMillisecond, 0 },
+        { "openStreaming", BM_OpenWhileStreaming, benchmark::kMillisecond, 0 },
         { "keyModel", BM_KeystrokeModel, benchmark::kMicrosecond, 40 },
         { "key", BM_KeystrokeToFrame, benchmark::kMillisecond, 40 },
     };

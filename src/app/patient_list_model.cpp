@@ -496,16 +496,28 @@ std::optional<QString> listedAge(const QByteArray &utf8)
 
 } // namespace
 
-PatientEntry makePatientEntry(const PatientRow &row, const QDateTime &now)
+namespace {
+
+// A list row whose record has been judged where it was decrypted: the record itself (7 KB) never
+// leaves the storage thread, whose allocator then hands the same memory to the next one.
+struct ScannedRow {
+    qint64 id = 0;
+    QString name;
+    QString createdAt;
+    // The age shown, or nullopt when the record is not one JSON object.
+    std::optional<QString> age;
+};
+
+PatientEntry makeEntry(ScannedRow row, const QDateTime &now)
 {
     PatientEntry entry;
     entry.id = row.id;
-    entry.name = row.name;
     entry.nameLower = row.name.toLower();
     entry.initial = nameInitial(row.name);
+    entry.name = std::move(row.name);
     entry.createdAt = formatCreatedAt(row.createdAt, now);
-    if (std::optional<QString> age = listedAge(row.dataJson)) {
-        entry.age = std::move(*age);
+    if (row.age) {
+        entry.age = std::move(*row.age);
     } else {
         entry.error = true;
         entry.age = unreadableAge;
@@ -513,21 +525,21 @@ PatientEntry makePatientEntry(const PatientRow &row, const QDateTime &now)
     return entry;
 }
 
+ScannedRow scanned(ListedPatient &row)
+{
+    return { row.id, std::move(row.name), std::move(row.createdAt), listedAge(row.record) };
+}
+
+} // namespace
+
+PatientEntry makePatientEntry(const PatientRow &row, const QDateTime &now)
+{
+    return makeEntry({ row.id, row.name, row.createdAt, listedAge(row.dataJson) }, now);
+}
+
 PatientEntry makeListedEntry(const ListedPatient &row, const QDateTime &now)
 {
-    PatientEntry entry;
-    entry.id = row.id;
-    entry.name = row.name;
-    entry.nameLower = row.name.toLower();
-    entry.initial = nameInitial(row.name);
-    entry.createdAt = formatCreatedAt(row.createdAt, now);
-    if (std::optional<QString> age = listedAge(row.record)) {
-        entry.age = std::move(*age);
-    } else {
-        entry.error = true;
-        entry.age = unreadableAge;
-    }
-    return entry;
+    return makeEntry({ row.id, row.name, row.createdAt, listedAge(row.record) }, now);
 }
 
 QList<PatientEntry> makePatientEntries(const QList<PatientRow> &rows, const QDateTime &now)
@@ -586,7 +598,7 @@ struct PatientListModel::Stream {
     QDateTime now;
     // Storage thread only, one piece at a time: where the read stands and the rows not yet handed on.
     PatientListCursor cursor;
-    QList<ListedPatient> rows;
+    QList<ScannedRow> rows;
     Batch batch;
     int batchRows = firstBatchRows;
 };
@@ -731,8 +743,7 @@ void PatientListModel::refreshPatients()
 void PatientListModel::deliver(const std::shared_ptr<Stream> &stream, bool last, PatientListChanges *changes)
 {
     // The entries of a batch are made on a thread of their own while storage reads the next piece;
-    // its single thread keeps the batches in order. Only a batch or two of decrypted records exist
-    // at a time.
+    // its single thread keeps the batches in order. The records were judged as they were decrypted.
     Batch batch = std::exchange(stream->batch, Batch {});
     batch.last = last;
     batch.rowsRead = stream->rowsRead;
@@ -748,11 +759,10 @@ void PatientListModel::deliver(const std::shared_ptr<Stream> &stream, bool last,
             if (stream->stopped)
                 return;
             b.entries.reserve(rows.size());
-            for (const ListedPatient &row : std::as_const(rows))
-                b.entries.append(makeListedEntry(row, stream->now));
+            for (ScannedRow &row : rows)
+                b.entries.append(makeEntry(std::move(row), stream->now));
             for (const ListedPatient &row : std::as_const(added))
                 b.inserted.append(makeListedEntry(row, stream->now));
-            rows = {}; // freed here, off the storage thread
             toUiThread([stream, b = std::move(b)]() mutable {
                 if (stream->model)
                     stream->model->applyBatch(std::move(b));
@@ -786,7 +796,7 @@ void PatientListModel::readPiece(const std::shared_ptr<Stream> &stream)
         [&](ListedPatient &row) {
             if (stream->stopped)
                 return false;
-            stream->rows.append(std::move(row));
+            stream->rows.append(scanned(row));
             const int read = ++stream->rowsRead;
             {
                 QMutexLocker lock(&observerMutex);
