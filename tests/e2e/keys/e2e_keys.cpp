@@ -16,6 +16,7 @@
 
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
+using key_journey::changePasswordFromTheHomeMenu;
 using key_journey::expectOnlyThisPasswordUnlocks;
 using key_journey::idleLockCoversTheFormAndReturns;
 using key_journey::nextMessage;
@@ -96,23 +97,7 @@ private slots:
             QVERIFY(app.type(QStringLiteral("passwordField"), kPassword));
             QVERIFY(app.click(QStringLiteral("submitButton")));
             QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
-            QVERIFY(app.click(QStringLiteral("homeMenuButton")));
-            QTRY_VERIFY(app.find(QStringLiteral("changePasswordItem")));
-            QVERIFY(app.click(QStringLiteral("changePasswordItem")));
-            QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("changePasswordPage")), 10000);
-
-            QVERIFY(app.type(QStringLiteral("currentPasswordField"), QStringLiteral("zle-haslo")));
-            QVERIFY(app.type(QStringLiteral("newPasswordField"), kChanged));
-            QVERIFY(app.type(QStringLiteral("repeatPasswordField"), kChanged));
-            QCOMPARE(
-                nextMessage(app, QStringLiteral("changePasswordButton")), QStringLiteral("Błędne hasło."));
-            QVERIFY(app.find(QStringLiteral("changePasswordPage")));
-
-            QVERIFY(retype(app, QStringLiteral("currentPasswordField"), kPassword));
-            QCOMPARE(nextMessage(app, QStringLiteral("changePasswordButton")),
-                QStringLiteral("Hasło zostało zmienione."));
-            QTRY_VERIFY(!app.find(QStringLiteral("changePasswordPage")));
-            QVERIFY(app.find(QStringLiteral("homePage")));
+            changePasswordFromTheHomeMenu(app, kPassword, kChanged);
         }
         expectOnlyThisPasswordUnlocks(kChanged, kPassword);
     }

@@ -139,22 +139,7 @@ private slots:
             QVERIFY(app.type(QStringLiteral("unlockPasswordField"), kElsewhere));
             QVERIFY(app.click(QStringLiteral("unlockButton")));
             QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
-            QVERIFY(app.click(QStringLiteral("homeMenuButton")));
-            QTRY_VERIFY(app.find(QStringLiteral("changePasswordItem")));
-            QVERIFY(app.click(QStringLiteral("changePasswordItem")));
-            QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("changePasswordPage")), 10000);
-
-            QVERIFY(app.type(QStringLiteral("currentPasswordField"), QStringLiteral("zle-haslo")));
-            QVERIFY(app.type(QStringLiteral("newPasswordField"), kChanged));
-            QVERIFY(app.type(QStringLiteral("repeatPasswordField"), kChanged));
-            QCOMPARE(key_journey::nextMessage(app, QStringLiteral("changePasswordButton")),
-                QStringLiteral("Błędne hasło."));
-            QVERIFY(app.find(QStringLiteral("changePasswordPage")));
-
-            QVERIFY(key_journey::retype(app, QStringLiteral("currentPasswordField"), kElsewhere));
-            QCOMPARE(key_journey::nextMessage(app, QStringLiteral("changePasswordButton")),
-                QStringLiteral("Hasło zostało zmienione."));
-            QTRY_VERIFY(!app.find(QStringLiteral("changePasswordPage")));
+            key_journey::changePasswordFromTheHomeMenu(app, kElsewhere, kChanged);
         }
         // The platform's password changed with the slot's, and the sign-in is still remembered.
         signInElsewhere(kChanged);

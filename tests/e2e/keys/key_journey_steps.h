@@ -105,4 +105,26 @@ inline void idleLockCoversTheFormAndReturns(const QString &password)
     qunsetenv("KORVENA_LOCK_MINUTES");
 }
 
+// From the list: "Zmień hasło" in the home menu; a wrong current password keeps the page with the
+// sign-in's message, `current` sets `next` and the page closes on the list.
+inline void changePasswordFromTheHomeMenu(WindowDriver &app, const QString &current, const QString &next)
+{
+    QVERIFY(app.click(QStringLiteral("homeMenuButton")));
+    QTRY_VERIFY(app.find(QStringLiteral("changePasswordItem")));
+    QVERIFY(app.click(QStringLiteral("changePasswordItem")));
+    QTRY_VERIFY_WITH_TIMEOUT(app.find(QStringLiteral("changePasswordPage")), 10000);
+
+    QVERIFY(app.type(QStringLiteral("currentPasswordField"), QStringLiteral("zle-haslo")));
+    QVERIFY(app.type(QStringLiteral("newPasswordField"), next));
+    QVERIFY(app.type(QStringLiteral("repeatPasswordField"), next));
+    QCOMPARE(nextMessage(app, QStringLiteral("changePasswordButton")), QStringLiteral("Błędne hasło."));
+    QVERIFY(app.find(QStringLiteral("changePasswordPage")));
+
+    QVERIFY(retype(app, QStringLiteral("currentPasswordField"), current));
+    QCOMPARE(
+        nextMessage(app, QStringLiteral("changePasswordButton")), QStringLiteral("Hasło zostało zmienione."));
+    QTRY_VERIFY(!app.find(QStringLiteral("changePasswordPage")));
+    QVERIFY(app.find(QStringLiteral("homePage")));
+}
+
 } // namespace key_journey
