@@ -180,7 +180,8 @@ QString openSnapshot(
         != SQLITE_OK)
         return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst, rc));
     snapshot->buffer = reinterpret_cast<const char *>(buffer);
-    sqlite3_exec(dst, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+    // No journal for a copy nobody else sees, and a small cache: a page held there is one more copy.
+    sqlite3_exec(dst, "PRAGMA journal_mode=OFF; PRAGMA cache_size=-64", nullptr, nullptr, nullptr);
     snapshot->backup = sqlite3_backup_init(dst, "main", src, "main");
     if (!snapshot->backup)
         return QStringLiteral("kopia bazy %1 nie ruszyła: %2")
