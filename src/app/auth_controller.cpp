@@ -88,6 +88,16 @@ void AuthController::rewrapWithCode(const QString &code, const QString &password
     watch(this, service->rewrapWithCode(code, password));
 }
 
+void AuthController::requestAccessAgain(const QString &password)
+{
+    korvena::AuthService *service = AuthState::service();
+    if (!service) {
+        emit failed(QStringLiteral("Wystąpił nieznany błąd: brak usługi logowania"));
+        return;
+    }
+    watch(this, service->requestAccessAgain(password));
+}
+
 void AuthController::changePassword(const QString &currentPassword, const QString &newPassword)
 {
     korvena::AuthService *service = AuthState::service();

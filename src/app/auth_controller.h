@@ -26,6 +26,8 @@ public:
     Q_INVOKABLE void recoverSignedOut(const QString &email, const QString &code, const QString &newPassword);
     // The password was changed elsewhere: the recovery code opens the records under `password` again.
     Q_INVOKABLE void rewrapWithCode(const QString &code, const QString &password);
+    // Without the code: the account waits for a colleague's grant again.
+    Q_INVOKABLE void requestAccessAgain(const QString &password);
     Q_INVOKABLE void changePassword(const QString &currentPassword, const QString &newPassword);
     Q_INVOKABLE void sendPasswordResetEmail(const QString &email);
 

@@ -330,6 +330,33 @@ QFuture<AuthOutcome> AuthService::rewrapWithCode(const QString &code, const QStr
     }));
 }
 
+QFuture<AuthOutcome> AuthService::requestAccessAgain(const QString &password)
+{
+    auto backend = m_backend;
+    auto vault = m_vault;
+    const std::optional<AuthUser> user = m_user;
+    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, password] {
+        Opened r;
+        try {
+            if (!user)
+                throw AuthException(
+                    QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
+            PasswordKey key;
+            const AuthUser fresh = backend->signInWithKey(user->email, password, &key);
+            if (fresh.uid != user->uid)
+                throw AuthException(QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
+            vault->reenrol(fresh, password, &key);
+            r.out.user = fresh;
+            r.out.ok = true;
+            r.signedIn = true;
+            r.access = RecordAccess::Waiting;
+        } catch (...) {
+            r.out.message = handleAuthException(std::current_exception());
+        }
+        return r;
+    }));
+}
+
 QFuture<AuthOutcome> AuthService::changePassword(const QString &currentPassword, const QString &newPassword)
 {
     auto backend = m_backend;
@@ -470,6 +497,9 @@ QString AuthService::handleAuthException(std::exception_ptr error)
             return QStringLiteral("Hasło jest zbyt słabe (minimum 6 znaków).");
         if (code == QLatin1String("invalid-recovery-code"))
             return QStringLiteral("Kod odzyskiwania jest nieprawidłowy.");
+        if (code == QLatin1String("last-access"))
+            return QStringLiteral(
+                "To jedyne konto z dostępem do diagnoz: otworzy je tylko kod odzyskiwania.");
         if (code == QLatin1String("key-slot-mismatch"))
             return QStringLiteral(
                 "Hasło zostało zmienione poza tym komputerem i nie otwiera jeszcze diagnoz. "

@@ -66,6 +66,8 @@ public:
     // The platform's password no longer opens the slot (changed elsewhere): the recovery code opens the
     // records and the slot is wrapped again under `password`, which the platform must accept.
     QFuture<AuthOutcome> rewrapWithCode(const QString &code, const QString &password);
+    // The same without the code: the account waits for a colleague's grant again under `password`.
+    QFuture<AuthOutcome> requestAccessAgain(const QString &password);
     // The signed-in therapist's password, at the platform and in the key slot together.
     QFuture<AuthOutcome> changePassword(const QString &currentPassword, const QString &newPassword);
     // Platforms that reset a forgotten password by e-mail (then the slot asks for the recovery code).

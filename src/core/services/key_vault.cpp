@@ -754,6 +754,27 @@ void KeyVault::changePassword(const AuthUser &user, const QString &oldPassword, 
     }
 }
 
+void KeyVault::reenrol(const AuthUser &user, const QString &password, const PasswordKey *given)
+{
+    ensureSodium();
+    const SlotRow fresh = newAccountRow(user, password, d->cost, nullptr, given);
+    onDatabase([&](SqliteConnection &db) {
+        inTransaction(db, [&] {
+            SqliteStatement others
+                = db.prepare("SELECT COUNT(*) FROM key_slots WHERE kind = 'account' AND "
+                             "slot <> ?1 AND (wrapped_key IS NOT NULL OR sealed_key IS NOT NULL)");
+            check(db, others.isValid());
+            others.bind(1, fresh.slot);
+            check(db, others.step() == SQLITE_ROW);
+            if (others.columnInt64(0) == 0)
+                throw AuthException(QStringLiteral("last-access"),
+                    QStringLiteral("The last account with access keeps its slot."));
+            writeSlot(db, fresh);
+            deleteSlot(db, pendingSlot(user.uid));
+        });
+    });
+}
+
 QList<KeyVault::Account> KeyVault::accounts()
 {
     QList<Account> out;

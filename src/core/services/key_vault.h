@@ -75,6 +75,11 @@ public:
         const QString &newPassword, const PasswordKey *newGiven,
         const std::function<void()> &platformChange = {});
 
+    // A password changed elsewhere left the account's slot unopenable: a fresh key pair under
+    // `password`, and the account waits for a colleague's grant again. Refused for the last account
+    // with access (only the recovery code opens the records then).
+    void reenrol(const AuthUser &user, const QString &password, const PasswordKey *given);
+
     QList<Account> accounts();
     // Needs the data key in memory (an open account).
     void grant(const QString &uid);

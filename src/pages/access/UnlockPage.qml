@@ -124,6 +124,20 @@ GateCard {
         onClicked: page.submit()
     }
 
+    // A colleague without the code: a fresh key under this password, and a colleague grants access again.
+    GateLinkButton {
+        objectName: "requestAccessAgain"
+        visible: page.rewrapping
+        enabled: !page.busy
+        text: "Nie mam kodu: poproś o dostęp ponownie"
+        onClicked: {
+            newPasswordField.errorText = Validation.password(newPasswordField.text)
+            if (newPasswordField.errorText !== "")
+                return
+            page.busy = true
+            auth.requestAccessAgain(newPasswordField.text.trim())
+        }
+    }
     GateLinkButton {
         objectName: "recoveryToggle"
         visible: AuthState.usesKeySlots && !page.rewrapping

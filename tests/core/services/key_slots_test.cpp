@@ -635,6 +635,69 @@ TEST_F(KeySlotsTest, APasswordChangedElsewhereAsksForTheRecoveryCodeAndRewrapsTh
     EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
 }
 
+// A colleague without the recovery code whose password was changed elsewhere asks for access again:
+// a fresh key under the new password, and a colleague grants it. The only account with access keeps
+// its slot (only the code opens the records then).
+TEST_F(KeySlotsTest, WithoutTheCodeAChangedPasswordAsksForAccessAgain)
+{
+    const QString elsewhere = QStringLiteral("haslo-z-linku");
+    const auto changeElsewhere = [&](const QString &email) {
+        LocalAuthBackend platform(dataDir(), LocalAuthBackend::minimumCost());
+        platform.initialize();
+        platform.updatePassword(*platform.accountForRecovery(email), elsewhere);
+    };
+    const auto signInAfresh = [&](const QString &email, const QString &password) -> AuthService & {
+        AuthService &service = startRun();
+        service.signOut();
+        QTest::qWaitFor([&] { return !service.currentUser(); }, 5000);
+        await(service.signInWithEmailPassword(email, password));
+        return service;
+    };
+    QString code;
+    QString janUid;
+    {
+        AuthService &service = startRun();
+        ASSERT_TRUE(
+            registerAccount(service, QStringLiteral("ola@example.com"), QStringLiteral("Ola Nowak")).ok);
+        code = service.pendingRecoveryCode();
+        service.signOut();
+        QTest::qWaitFor([&] { return !service.currentUser(); }, 5000);
+        janUid = registerAccount(service, QStringLiteral("jan@example.com"), QStringLiteral("Jan Kowalski"))
+                     .user.uid;
+    }
+
+    changeElsewhere(QStringLiteral("ola@example.com"));
+    AuthService &ola = signInAfresh(QStringLiteral("ola@example.com"), elsewhere);
+    ASSERT_TRUE(ola.needsRecoveryCode());
+    const QString slotRows = dumpTable(dbPath(), "key_slots");
+    EXPECT_EQ(
+        await(ola.requestAccessAgain(QStringLiteral("zle-haslo"))).message, QStringLiteral("Błędne hasło."));
+    EXPECT_EQ(await(ola.requestAccessAgain(elsewhere)).message.toStdString(),
+        "To jedyne konto z dostępem do diagnoz: otworzy je tylko kod odzyskiwania.");
+    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows);
+    ASSERT_TRUE(await(ola.rewrapWithCode(code, elsewhere)).ok);
+    ASSERT_EQ(await(ola.grantAccess(janUid)), QString());
+
+    // Jan's grant is sealed to a key his old password wrapped: it goes, and Ola grants again.
+    changeElsewhere(QStringLiteral("jan@example.com"));
+    AuthService &jan = signInAfresh(QStringLiteral("jan@example.com"), elsewhere);
+    ASSERT_TRUE(jan.needsRecoveryCode());
+    const AuthOutcome asked = await(jan.requestAccessAgain(elsewhere));
+    ASSERT_TRUE(asked.ok) << asked.message.toStdString();
+    EXPECT_EQ(jan.recordAccess(), RecordAccess::Waiting);
+    EXPECT_FALSE(jan.needsRecoveryCode());
+    EXPECT_TRUE(EncryptionHelper::isLocked());
+
+    AuthService &again = signInAfresh(QStringLiteral("ola@example.com"), elsewhere);
+    ASSERT_EQ(again.recordAccess(), RecordAccess::Open);
+    const QList<AccountAccess> accounts = await(again.accounts());
+    ASSERT_EQ(accounts.size(), 2);
+    EXPECT_FALSE(accounts.at(1).hasAccess);
+    ASSERT_EQ(await(again.grantAccess(janUid)), QString());
+    AuthService &granted = signInAfresh(QStringLiteral("jan@example.com"), elsewhere);
+    EXPECT_EQ(granted.recordAccess(), RecordAccess::Open);
+}
+
 // A folder of an earlier version: record.key beside the database, rows encrypted with it.
 class KeyFileMoveTest : public KeySlotsTest {
 protected:
