@@ -11,6 +11,37 @@
 
 namespace korvena {
 
+namespace {
+
+const AuthUser &requireUser(const std::optional<AuthUser> &user)
+{
+    if (!user)
+        throw AuthException(
+            QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
+    return *user;
+}
+
+// The platform checks the password; the account it signs in must still be the one on screen.
+AuthUser signInAs(AuthBackend &backend, const AuthUser &user, const QString &password, PasswordKey *key)
+{
+    const AuthUser fresh = backend.signInWithKey(user.email, password, key);
+    if (fresh.uid != user.uid)
+        throw AuthException(QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
+    return fresh;
+}
+
+// The platform's password changes only once the code has proved itself; returns the new code.
+QString recoverTo(AuthBackend &backend, KeyVault &vault, const AuthUser &user, const QString &code,
+    const QString &newPassword)
+{
+    const PasswordKey prepared = backend.preparePassword(newPassword);
+    return vault.recover(
+        user, code, newPassword, [&] { backend.updatePreparedPassword(user, newPassword, prepared); },
+        &prepared);
+}
+
+} // namespace
+
 AuthService::AuthService(std::unique_ptr<AuthBackend> backend, QObject *parent)
     : AuthService(std::move(backend), std::make_shared<KeyVault>(), parent)
 {
@@ -125,103 +156,98 @@ QFuture<AuthOutcome> AuthService::finish(QFuture<Opened> opened)
     });
 }
 
+template <typename Flow> QFuture<AuthOutcome> AuthService::onWorker(Flow flow)
+{
+    // The user is the one signed in when the call was made.
+    return finish(QtConcurrent::run(
+        &m_pool, [backend = m_backend, vault = m_vault, user = m_user, flow = std::move(flow)] {
+            return flow(*backend, *vault, user);
+        }));
+}
+
 QFuture<AuthOutcome> AuthService::signInWithEmailPassword(const QString &email, const QString &password)
 {
-    auto backend = m_backend;
-    auto vault = m_vault;
-    return finish(QtConcurrent::run(&m_pool, [backend, vault, email, password] {
-        Opened r;
-        PasswordKey key;
-        try {
-            r.out.user = backend->signInWithKey(email, password, &key);
-            r.out.ok = true;
-        } catch (...) {
-            r.out.message = handleAuthException(std::current_exception());
+    return onWorker(
+        [email, password](AuthBackend &backend, KeyVault &vault, const std::optional<AuthUser> &) {
+            Opened r;
+            PasswordKey key;
+            try {
+                r.out.user = backend.signInWithKey(email, password, &key);
+                r.out.ok = true;
+            } catch (...) {
+                r.out.message = handleAuthException(std::current_exception());
+                return r;
+            }
+            openRecords(vault, r, password, &key);
             return r;
-        }
-        openRecords(*vault, r, password, &key);
-        return r;
-    }));
+        });
 }
 
 QFuture<AuthOutcome> AuthService::registerWithEmailPassword(
     const QString &email, const QString &password, const QString &fullName)
 {
-    auto backend = m_backend;
-    auto vault = m_vault;
-    return finish(QtConcurrent::run(&m_pool, [backend, vault, email, password, fullName] {
-        Opened r;
-        PasswordKey key;
-        try {
-            r.out.user = backend->createUserWithKey(email, password, &key);
-            r.signedIn = true;
-            r.out.user = backend->updateDisplayName(r.out.user, fullName);
-            r.out.ok = true;
-        } catch (...) {
-            r.out.message = handleAuthException(std::current_exception());
-        }
-        if (!r.signedIn)
+    return onWorker(
+        [email, password, fullName](AuthBackend &backend, KeyVault &vault, const std::optional<AuthUser> &) {
+            Opened r;
+            PasswordKey key;
+            try {
+                r.out.user = backend.createUserWithKey(email, password, &key);
+                r.signedIn = true;
+                r.out.user = backend.updateDisplayName(r.out.user, fullName);
+                r.out.ok = true;
+            } catch (...) {
+                r.out.message = handleAuthException(std::current_exception());
+            }
+            if (!r.signedIn)
+                return r;
+            // The platform signs a new account in even when naming it failed.
+            if (!r.out.ok) {
+                r.out.user.displayName.clear();
+                r.access = EncryptionHelper::usesKeySlots() ? RecordAccess::Locked : RecordAccess::Open;
+                return r;
+            }
+            openRecords(vault, r, password, &key);
             return r;
-        // The platform signs a new account in even when naming it failed.
-        if (!r.out.ok) {
-            r.out.user.displayName.clear();
-            r.access = EncryptionHelper::usesKeySlots() ? RecordAccess::Locked : RecordAccess::Open;
-            return r;
-        }
-        openRecords(*vault, r, password, &key);
-        return r;
-    }));
+        });
 }
 
 QFuture<AuthOutcome> AuthService::unlock(const QString &password)
 {
-    auto backend = m_backend;
-    auto vault = m_vault;
-    const std::optional<AuthUser> user = m_user;
-    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, password] {
+    return onWorker([password](AuthBackend &backend, KeyVault &vault, const std::optional<AuthUser> &user) {
         Opened r;
-        if (!user) {
-            r.out.message = handleAuthException(std::make_exception_ptr(AuthException(
-                QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."))));
+        try {
+            r.out.user = requireUser(user);
+        } catch (...) {
+            r.out.message = handleAuthException(std::current_exception());
             return r;
         }
-        r.out.user = *user;
         PasswordKey key;
-        // The platform checks the password where the slot cannot.
-        const auto signInAgain = [&] {
-            const AuthUser fresh = backend->signInWithKey(user->email, password, &key);
-            if (fresh.uid != user->uid)
-                throw AuthException(QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
-            r.out.user = fresh;
-        };
         // A known account's own slot checks the password (also offline); otherwise the platform does,
         // before anything is wrapped under it.
-        const bool bySlot = EncryptionHelper::usesKeySlots() && vault->knows(user->uid);
+        const bool bySlot = EncryptionHelper::usesKeySlots() && vault.knows(user->uid);
         try {
             if (!bySlot)
-                signInAgain();
+                r.out.user = signInAs(backend, *user, password, &key);
             r.out.ok = true;
         } catch (...) {
             r.out.message = handleAuthException(std::current_exception());
             return r;
         }
-        openRecords(*vault, r, password, &key, !bySlot);
+        openRecords(vault, r, password, &key, !bySlot);
         if (bySlot && r.access == RecordAccess::Locked) {
             // The slot refused it: a password changed elsewhere still signs in at the platform.
             Opened confirmed;
-            confirmed.out.user = *user;
             try {
-                signInAgain();
-                confirmed.out.user = r.out.user;
+                confirmed.out.user = signInAs(backend, *user, password, &key);
                 confirmed.out.ok = true;
             } catch (...) {
                 return r;
             }
-            openRecords(*vault, confirmed, password, &key, true);
+            openRecords(vault, confirmed, password, &key, true);
             return confirmed;
         }
         return r;
-    }));
+    });
 }
 
 void AuthService::lock()
@@ -236,149 +262,99 @@ void AuthService::lock()
 
 QFuture<AuthOutcome> AuthService::recoverWithCode(const QString &code, const QString &newPassword)
 {
-    auto backend = m_backend;
-    auto vault = m_vault;
-    const std::optional<AuthUser> user = m_user;
-    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, code, newPassword] {
-        Opened r;
-        try {
-            if (!user)
-                throw AuthException(
-                    QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
-            r.out.user = *user;
-            // The platform's password changes only once the code has proved itself.
-            const PasswordKey prepared = backend->preparePassword(newPassword);
-            r.recoveryCode = vault->recover(
-                *user, code, newPassword,
-                [&] { backend->updatePreparedPassword(*user, newPassword, prepared); }, &prepared);
-            r.out.ok = true;
-            r.signedIn = true;
-            r.access = RecordAccess::Open;
-        } catch (...) {
-            r.out.message = handleAuthException(std::current_exception());
-        }
-        return r;
-    }));
+    return onWorker(
+        [code, newPassword](AuthBackend &backend, KeyVault &vault, const std::optional<AuthUser> &user) {
+            Opened r;
+            try {
+                r.out.user = requireUser(user);
+                r.recoveryCode = recoverTo(backend, vault, *user, code, newPassword);
+                r.admit(RecordAccess::Open);
+            } catch (...) {
+                r.out.message = handleAuthException(std::current_exception());
+            }
+            return r;
+        });
 }
 
 QFuture<AuthOutcome> AuthService::recoverSignedOut(
     const QString &email, const QString &code, const QString &newPassword)
 {
-    auto backend = m_backend;
-    auto vault = m_vault;
-    return finish(QtConcurrent::run(&m_pool, [backend, vault, email, code, newPassword] {
-        Opened r;
-        try {
-            const std::optional<AuthUser> user = backend->accountForRecovery(email);
-            if (!user)
-                throw AuthException(QStringLiteral("user-not-found"),
-                    QStringLiteral("There is no user record corresponding to this identifier."));
-            const PasswordKey prepared = backend->preparePassword(newPassword);
-            r.recoveryCode = vault->recover(
-                *user, code, newPassword,
-                [&] { backend->updatePreparedPassword(*user, newPassword, prepared); }, &prepared);
-        } catch (...) {
-            r.out.message = handleAuthException(std::current_exception());
+    return onWorker(
+        [email, code, newPassword](AuthBackend &backend, KeyVault &vault, const std::optional<AuthUser> &) {
+            Opened r;
+            try {
+                const std::optional<AuthUser> user = backend.accountForRecovery(email);
+                if (!user)
+                    throw AuthException(QStringLiteral("user-not-found"),
+                        QStringLiteral("There is no user record corresponding to this identifier."));
+                r.recoveryCode = recoverTo(backend, vault, *user, code, newPassword);
+            } catch (...) {
+                r.out.message = handleAuthException(std::current_exception());
+                return r;
+            }
+            try {
+                // The new password signs in now, as it will from here on.
+                r.out.user = backend.signIn(email, newPassword);
+                r.admit(RecordAccess::Open);
+            } catch (...) {
+                vault.forget();
+                r.recoveryCode.clear();
+                r.out.message = handleAuthException(std::current_exception());
+            }
             return r;
-        }
-        try {
-            // The new password signs in now, as it will from here on.
-            r.out.user = backend->signIn(email, newPassword);
-            r.out.ok = true;
-            r.signedIn = true;
-            r.access = RecordAccess::Open;
-        } catch (...) {
-            vault->forget();
-            r.recoveryCode.clear();
-            r.out.message = handleAuthException(std::current_exception());
-        }
-        return r;
-    }));
+        });
 }
 
 QFuture<AuthOutcome> AuthService::rewrapWithCode(const QString &code, const QString &password)
 {
-    auto backend = m_backend;
-    auto vault = m_vault;
-    const std::optional<AuthUser> user = m_user;
-    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, code, password] {
+    return onWorker([code, password](
+                        AuthBackend &backend, KeyVault &vault, const std::optional<AuthUser> &user) {
         Opened r;
         try {
-            if (!user)
-                throw AuthException(
-                    QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
-            r.out.user = *user;
+            r.out.user = requireUser(user);
             PasswordKey key;
             // Wrapped only under a password the platform takes, once the code has proved itself.
-            r.recoveryCode = vault->recover(
-                *user, code, password,
-                [&] {
-                    const AuthUser fresh = backend->signInWithKey(user->email, password, &key);
-                    if (fresh.uid != user->uid)
-                        throw AuthException(
-                            QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
-                    r.out.user = fresh;
-                },
-                &key);
-            r.out.ok = true;
-            r.signedIn = true;
-            r.access = RecordAccess::Open;
+            r.recoveryCode = vault.recover(
+                *user, code, password, [&] { r.out.user = signInAs(backend, *user, password, &key); }, &key);
+            r.admit(RecordAccess::Open);
         } catch (...) {
             r.out.message = handleAuthException(std::current_exception());
         }
         return r;
-    }));
+    });
 }
 
 QFuture<AuthOutcome> AuthService::requestAccessAgain(const QString &password)
 {
-    auto backend = m_backend;
-    auto vault = m_vault;
-    const std::optional<AuthUser> user = m_user;
-    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, password] {
+    return onWorker([password](AuthBackend &backend, KeyVault &vault, const std::optional<AuthUser> &user) {
         Opened r;
         try {
-            if (!user)
-                throw AuthException(
-                    QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
             PasswordKey key;
-            const AuthUser fresh = backend->signInWithKey(user->email, password, &key);
-            if (fresh.uid != user->uid)
-                throw AuthException(QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
-            vault->reenrol(fresh, password, &key);
+            const AuthUser fresh = signInAs(backend, requireUser(user), password, &key);
+            vault.reenrol(fresh, password, &key);
             r.out.user = fresh;
-            r.out.ok = true;
-            r.signedIn = true;
-            r.access = RecordAccess::Waiting;
+            r.admit(RecordAccess::Waiting);
         } catch (...) {
             r.out.message = handleAuthException(std::current_exception());
         }
         return r;
-    }));
+    });
 }
 
 QFuture<AuthOutcome> AuthService::changePassword(const QString &currentPassword, const QString &newPassword)
 {
-    auto backend = m_backend;
-    auto vault = m_vault;
-    const std::optional<AuthUser> user = m_user;
-    return finish(QtConcurrent::run(&m_pool, [backend, vault, user, currentPassword, newPassword] {
+    return onWorker([currentPassword, newPassword](
+                        AuthBackend &backend, KeyVault &vault, const std::optional<AuthUser> &user) {
         Opened r;
         try {
-            if (!user)
-                throw AuthException(
-                    QStringLiteral("no-current-user"), QStringLiteral("No user currently signed in."));
-            r.out.user = *user;
+            r.out.user = requireUser(user);
             // The platform checks the current password first (and gives a fresh sign-in for the change).
             PasswordKey current;
-            const AuthUser fresh = backend->signInWithKey(user->email, currentPassword, &current);
-            if (fresh.uid != user->uid)
-                throw AuthException(QStringLiteral("user-mismatch"), QStringLiteral("Another account."));
-            const PasswordKey prepared = backend->preparePassword(newPassword);
-            const auto platformChange
-                = [&] { backend->updatePreparedPassword(fresh, newPassword, prepared); };
+            const AuthUser fresh = signInAs(backend, *user, currentPassword, &current);
+            const PasswordKey prepared = backend.preparePassword(newPassword);
+            const auto platformChange = [&] { backend.updatePreparedPassword(fresh, newPassword, prepared); };
             if (EncryptionHelper::usesKeySlots())
-                vault->changePassword(
+                vault.changePassword(
                     fresh, currentPassword, &current, newPassword, &prepared, platformChange);
             else
                 platformChange();
@@ -387,7 +363,7 @@ QFuture<AuthOutcome> AuthService::changePassword(const QString &currentPassword,
             r.out.message = handleAuthException(std::current_exception());
         }
         return r;
-    }));
+    });
 }
 
 bool AuthService::resetsPasswordByEmail() const

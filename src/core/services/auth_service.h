@@ -103,12 +103,21 @@ private:
         RecordAccess access = RecordAccess::Locked;
         QString recoveryCode;
         bool needsRecoveryCode = false;
+        // Signed in, the records left as `to`.
+        void admit(RecordAccess to)
+        {
+            out.ok = true;
+            signedIn = true;
+            access = to;
+        }
     };
     // On the worker: the records for a user; `confirmed` when the platform has just accepted the
     // password, `given` its own derivation of it.
     static void openRecords(KeyVault &vault, Opened &result, const QString &password,
         const PasswordKey *given = nullptr, bool confirmed = true);
     QFuture<AuthOutcome> finish(QFuture<Opened> opened);
+    // Runs `flow(backend, vault, user)` on the worker and publishes the Opened it returns.
+    template <typename Flow> QFuture<AuthOutcome> onWorker(Flow flow);
     void publish(std::optional<AuthUser> user, RecordAccess access = RecordAccess::Open,
         bool needsRecoveryCode = false);
 
