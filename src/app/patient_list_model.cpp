@@ -512,7 +512,6 @@ PatientEntry makeEntry(ScannedRow row, const QDateTime &now)
 {
     PatientEntry entry;
     entry.id = row.id;
-    entry.nameLower = row.name.toLower();
     entry.initial = nameInitial(row.name);
     entry.name = std::move(row.name);
     entry.createdAt = formatCreatedAt(row.createdAt, now);
@@ -579,6 +578,9 @@ struct PatientListModel::Batch {
     QList<PatientEntry> inserted;
     QList<qint64> insertedBefore;
     QList<PatientEntry> entries;
+    // The lower-cased names of `entries` back to back, and where each one ends.
+    QString keys;
+    std::vector<qsizetype> keyEnds;
     bool last = false;
     // The read waits for this batch to be drawn before it goes on.
     bool continuesAfterShown = false;
@@ -759,8 +761,12 @@ void PatientListModel::deliver(const std::shared_ptr<Stream> &stream, bool last,
             if (stream->stopped)
                 return;
             b.entries.reserve(rows.size());
-            for (ScannedRow &row : rows)
+            b.keyEnds.reserve(size_t(rows.size()));
+            for (ScannedRow &row : rows) {
                 b.entries.append(makeEntry(std::move(row), stream->now));
+                b.keys.append(b.entries.constLast().name.toLower());
+                b.keyEnds.push_back(b.keys.size());
+            }
             for (const ListedPatient &row : std::as_const(added))
                 b.inserted.append(makeListedEntry(row, stream->now));
             toUiThread([stream, b = std::move(b)]() mutable {
@@ -893,6 +899,7 @@ void PatientListModel::applyChanges(Batch &batch)
         for (auto it = v; it != m_visible.end(); ++it)
             --*it;
         m_all.removeAt(at);
+        removeSearchKey(at);
         if (shown)
             endRemoveRows();
     }
@@ -902,13 +909,15 @@ void PatientListModel::applyChanges(Batch &batch)
         if (at < 0)
             at = m_all.size();
         auto v = std::lower_bound(m_visible.begin(), m_visible.end(), int(at));
-        const bool show = matches(batch.inserted[i]);
+        const QString key = batch.inserted[i].name.toLower();
+        const bool show = matches(key);
         const int row = int(v - m_visible.begin());
         if (show)
             beginInsertRows({}, row, row);
         for (auto it = v; it != m_visible.end(); ++it)
             ++*it;
         m_all.insert(at, std::move(batch.inserted[i]));
+        insertSearchKey(at, key);
         if (show) {
             m_visible.insert(m_visible.begin() + row, int(at));
             endInsertRows();
@@ -916,9 +925,33 @@ void PatientListModel::applyChanges(Batch &batch)
     }
 }
 
-bool PatientListModel::matches(const PatientEntry &entry) const
+bool PatientListModel::matches(QStringView key) const
 {
-    return m_query.isEmpty() || entry.nameLower.contains(m_query);
+    return m_query.isEmpty() || key.contains(m_query);
+}
+
+QStringView PatientListModel::searchKey(qsizetype i) const
+{
+    const qsizetype from = i ? m_keyEnds[size_t(i) - 1] : 0;
+    return QStringView(m_keys).sliced(from, m_keyEnds[size_t(i)] - from);
+}
+
+void PatientListModel::insertSearchKey(qsizetype at, const QString &key)
+{
+    const qsizetype from = at ? m_keyEnds[size_t(at) - 1] : 0;
+    m_keys.insert(from, key);
+    const auto it = m_keyEnds.insert(m_keyEnds.begin() + at, from);
+    for (auto end = it; end != m_keyEnds.end(); ++end)
+        *end += key.size();
+}
+
+void PatientListModel::removeSearchKey(qsizetype at)
+{
+    const qsizetype from = at ? m_keyEnds[size_t(at) - 1] : 0;
+    const qsizetype size = m_keyEnds[size_t(at)] - from;
+    m_keys.remove(from, size);
+    for (auto end = m_keyEnds.erase(m_keyEnds.begin() + at); end != m_keyEnds.end(); ++end)
+        *end -= size;
 }
 
 void PatientListModel::applyStoredCount(int stored)
@@ -948,15 +981,22 @@ void PatientListModel::applyBatch(Batch batch)
         // After a refresh every row shows until the search text next changes.
         beginResetModel();
         m_all = std::move(batch.entries);
+        m_keys = std::move(batch.keys);
+        m_keyEnds = std::move(batch.keyEnds);
         m_query.clear();
         showAll();
         m_storedCount = m_stream->storedCount;
         endResetModel();
     } else if (!batch.entries.isEmpty()) {
         const qsizetype from = m_all.size();
+        const qsizetype keysFrom = m_keys.size();
+        m_keys.append(batch.keys);
+        m_keyEnds.reserve(m_keyEnds.size() + batch.keyEnds.size());
+        for (const qsizetype end : batch.keyEnds)
+            m_keyEnds.push_back(keysFrom + end);
         std::vector<int> added;
         for (qsizetype i = 0; i < batch.entries.size(); ++i) {
-            if (matches(batch.entries[i]))
+            if (matches(searchKey(from + i)))
                 added.push_back(int(from + i));
         }
         if (added.empty()) {
@@ -1031,13 +1071,13 @@ void PatientListModel::filterPatients(const QString &searchText)
     } else if (narrowing) {
         visible.reserve(m_visible.size());
         for (const int i : m_visible) {
-            if (m_all[i].nameLower.contains(query))
+            if (searchKey(i).contains(query))
                 visible.push_back(i);
         }
     } else {
         visible.reserve(size_t(m_all.size()));
         for (qsizetype i = 0; i < m_all.size(); ++i) {
-            if (m_all[i].nameLower.contains(query))
+            if (searchKey(i).contains(query))
                 visible.push_back(int(i));
         }
     }

@@ -24,7 +24,6 @@ namespace korvena {
 struct PatientEntry {
     qint64 id = 0;
     QString name;
-    QString nameLower;
     QString age;
     QString createdAt;
     QString initial;
@@ -150,7 +149,11 @@ private:
     // Lets the read go on once the first rows have been drawn.
     void continueAfterFirstFrame();
     void applyStoredCount(int stored);
-    bool matches(const PatientEntry &entry) const;
+    bool matches(QStringView key) const;
+    // The lower-cased name of m_all[i], the text a search looks in.
+    QStringView searchKey(qsizetype i) const;
+    void insertSearchKey(qsizetype at, const QString &key);
+    void removeSearchKey(qsizetype at);
     // Changes the shown rows to `visible` (ascending indexes into m_all).
     void showRows(std::vector<int> visible);
     // Starts the background check of the whole database file after the first list (once per run).
@@ -159,6 +162,11 @@ private:
     void withRecord(int row, QJSValue callback, bool asText);
 
     QList<PatientEntry> m_all;
+    // The lower-cased names of m_all back to back, and where each one ends: a search reads them in
+    // one sweep. Each in a string of its own, scattered over the heap, made a keystroke at 100,000
+    // rows wait on a cache miss per row.
+    QString m_keys;
+    std::vector<qsizetype> m_keyEnds;
     std::vector<int> m_visible;
     // The lower-cased, trimmed search text the shown rows are filtered by.
     QString m_query;

@@ -250,6 +250,20 @@ TEST_F(PatientListStreamingTest, SavesAndOpensRunWhileRowsStreamAndTheListFollow
     EXPECT_EQ(QSet<qint64>(ids.begin(), ids.begin() + 3),
         (QSet<qint64> { save.result().value, oldest.id, shown.id }));
     EXPECT_EQ(loaded.size(), 1);
+
+    // A search reads the names of the rows where they now stand: the moved, the new and the rows
+    // after a deleted one.
+    QStringList table;
+    for (const PatientRow &row : db.getAllPatientsSync().value)
+        table << row.name;
+    for (const char *query : { "zofia nowa", "anna 2", "piotr 29", "a", "anna 5" }) {
+        model->filterPatients(QString::fromUtf8(query));
+        QStringList expectedNames;
+        for (const QString &name : std::as_const(table))
+            if (name.toLower().contains(QString::fromUtf8(query)))
+                expectedNames << name;
+        EXPECT_EQ(names(), expectedNames) << query;
+    }
 }
 
 } // namespace
