@@ -1,4 +1,4 @@
-#include "e2e/window_driver.h"
+#include "e2e/form_journey_steps.h"
 
 #include "app/auth_state.h"
 #include "app/notifier.h"
@@ -31,15 +31,8 @@ private slots:
     {
         WindowDriver app;
         QCOMPARE(app.start(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 10000);
-
-        QVERIFY(app.click(QStringLiteral("modeButton")));
-        QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
-        QVERIFY(app.type(QStringLiteral("fullNameField"), QStringLiteral("Maria Lis")));
-        QVERIFY(app.type(QStringLiteral("emailField"), QStringLiteral("maria@poradnia.pl")));
-        QVERIFY(app.type(QStringLiteral("passwordField"), QStringLiteral("haslo123")));
-        QVERIFY(app.click(QStringLiteral("submitButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("homePage"), 20000);
+        JOURNEY_STEP(form_journey::registerFromSignInPage(
+            app, QStringLiteral("Maria Lis"), QStringLiteral("maria@poradnia.pl")));
         QCOMPARE(AuthState::instance()->displayName(), QStringLiteral("Maria Lis"));
     }
 

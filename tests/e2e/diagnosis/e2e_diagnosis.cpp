@@ -1,120 +1,50 @@
-#include "e2e/window_driver.h"
+#include "e2e/form_journey_steps.h"
 
 #include "app/form_state.h"
 #include "app/notifier.h"
 #include "app/summary_controller.h"
-#include "core/config/app_config.h"
 #include "core/database/db_helper.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QProcess>
 #include <QQuickStyle>
-#include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
-using korvena::DatabaseHelper;
-using korvena::FormState;
 using korvena::SummaryController;
+using namespace form_journey;
 
 // A diagnosis end to end in the real window: new, saved, reopened, updated, exported, deleted.
 class DiagnosisJourney : public QObject {
     Q_OBJECT
 
-    // Polish letters need the text of the event, not a key code.
-    static QQuickItem *textInputIn(QQuickItem *item)
-    {
-        if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
-            return item;
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = textInputIn(child))
-                return found;
-        }
-        return nullptr;
-    }
-
-    void typeText(const QString &objectName, const QString &text)
-    {
-        // The field may sit below the visible part of the page: focus its input as a tab would.
-        QQuickItem *field = m_app.find(objectName);
-        QVERIFY2(field, qPrintable(objectName));
-        QQuickItem *input = textInputIn(field);
-        QVERIFY2(input, qPrintable(objectName));
-        input->forceActiveFocus();
-        QTRY_VERIFY(input->hasActiveFocus());
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(m_app.window(), &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(m_app.window(), &release);
-        }
-    }
-
-    FormState *form() const
-    {
-        QQuickItem *page = m_app.find(QStringLiteral("diagnosticFormPage"));
-        return page ? page->property("form").value<FormState *>() : nullptr;
-    }
-
-    SummaryController *summary() const
-    {
-        QQuickItem *view = m_app.find(QStringLiteral("summaryView"));
-        return view ? view->property("controller").value<SummaryController *>() : nullptr;
-    }
-
-    QString text(const QString &objectName) const
-    {
-        QQuickItem *item = m_app.find(objectName);
-        return item ? item->property("text").toString() : QString();
-    }
-
-    QList<korvena::PatientRow> rows() const { return DatabaseHelper::instance().getAllPatientsSync().value; }
+    korvena::FormState *form() const { return form_journey::form(m_app); }
+    SummaryController *summary() const { return form_journey::summary(m_app); }
+    QString text(const QString &objectName) const { return textOf(m_app, objectName); }
+    QList<korvena::PatientRow> rows() const { return storedRows(); }
 
     void openSummary()
     {
-        QVERIFY(m_app.click(QStringLiteral("tab8")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
+        JOURNEY_STEP(form_journey::openSummary(m_app));
         // The summary builds what is below its first screen in the frames after it.
         QTRY_VERIFY_WITH_TIMEOUT(
             m_app.find(QStringLiteral("summaryPage"))->property("ready").toBool(), 10000);
     }
 
-    void save(const QString &expectedBar)
-    {
-        QVERIFY(m_app.click(QStringLiteral("saveButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(Notifier::instance()->text(), expectedBar, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_app.find(QStringLiteral("diagnosticFormPage")), 10000);
-    }
-
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
-        korvena::AppConfig::setDataDirectory(m_dir.path());
-        QCOMPARE(m_app.start(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("loginPage"), 10000);
-        QVERIFY(m_app.click(QStringLiteral("modeButton")));
-        QTRY_VERIFY(m_app.find(QStringLiteral("fullNameField")));
-        QVERIFY(m_app.type(QStringLiteral("fullNameField"), QStringLiteral("Maria Lis")));
-        QVERIFY(m_app.type(QStringLiteral("emailField"), QStringLiteral("maria@poradnia.pl")));
-        QVERIFY(m_app.type(QStringLiteral("passwordField"), QStringLiteral("haslo123")));
-        QVERIFY(m_app.click(QStringLiteral("submitButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 20000);
+        startAndRegister(m_app, m_dir, QStringLiteral("Maria Lis"), QStringLiteral("maria@poradnia.pl"));
     }
 
     void newDiagnosisIsSaved()
     {
-        QVERIFY(m_app.click(QStringLiteral("newDiagnosisButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
+        JOURNEY_STEP(openNewDiagnosis(m_app));
 
-        typeText(QStringLiteral("nameField"), QStringLiteral("Zośka Wróbel"));
+        JOURNEY_STEP(typeInto(m_app, QStringLiteral("nameField"), QStringLiteral("Zośka Wróbel")));
         QTRY_COMPARE(form()->value(QStringLiteral("name")).toString(), QStringLiteral("Zośka Wróbel"));
 
         QVERIFY(m_app.click(QStringLiteral("birthDateBox")));
@@ -135,7 +65,7 @@ private slots:
         form()->setValue(QStringLiteral("tactileDefensivenessScale"), QStringLiteral("2"));
         form()->setValue(QStringLiteral("motorDev"), QStringLiteral("Siadanie w 8. msc"));
 
-        openSummary();
+        JOURNEY_STEP(openSummary());
         QTRY_VERIFY(m_app.find(QStringLiteral("hypothesisCard")));
         QCOMPARE(text(QStringLiteral("riskBadge")), QStringLiteral("MODEROWANE"));
         QCOMPARE(text(QStringLiteral("saveButtonText")), QStringLiteral("Zapisz w Bazie"));
@@ -151,7 +81,7 @@ private slots:
         QTRY_COMPARE(summary()->clinicalConclusions(), QStringLiteral("Obronność dotykowa"));
         summary()->setCodeSelected(QStringLiteral("SI_DEF"), true);
 
-        save(QStringLiteral("Zapisano nową diagnozę w bazie!"));
+        JOURNEY_STEP(save(m_app, QStringLiteral("Zapisano nową diagnozę w bazie!")));
         QTRY_COMPARE(text(QStringLiteral("entryName")), QStringLiteral("Zośka Wróbel"));
         QCOMPARE(rows().size(), 1);
         m_firstCreatedAt = rows()[0].createdAt;
@@ -159,18 +89,17 @@ private slots:
 
     void reopenedDiagnosisIsUpdatedInItsRow()
     {
-        QVERIFY(m_app.click(QStringLiteral("editButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
+        JOURNEY_STEP(openEntry(m_app));
         QCOMPARE(form()->value(QStringLiteral("motorDev")).toString(), QStringLiteral("Siadanie w 8. msc"));
         QCOMPARE(text(QStringLiteral("birthDateText")), QStringLiteral("05-03-2018"));
 
-        openSummary();
+        JOURNEY_STEP(openSummary());
         QCOMPARE(text(QStringLiteral("saveButtonText")), QStringLiteral("Aktualizuj Diagnozę"));
         QCOMPARE(summary()->clinicalConclusions(), QStringLiteral("Obronność dotykowa"));
         QVERIFY(m_app.find(QStringLiteral("code_SI_DEF"))->property("selected").toBool());
 
         QTest::qWait(5); // created_at moves on
-        save(QStringLiteral("Zaktualizowano diagnozę w bazie!"));
+        JOURNEY_STEP(save(m_app, QStringLiteral("Zaktualizowano diagnozę w bazie!")));
         const auto list = rows();
         QCOMPARE(list.size(), 1);
         QVERIFY(list[0].createdAt > m_firstCreatedAt);
@@ -179,19 +108,13 @@ private slots:
 
     void pdfHoldsNameNoteAndHypothesis()
     {
-        QVERIFY(m_app.click(QStringLiteral("editButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
-        openSummary();
+        JOURNEY_STEP(openEntry(m_app));
+        JOURNEY_STEP(openSummary());
         const QString path = m_dir.filePath(QStringLiteral("raport.pdf"));
-        QSignalSpy written(summary(), &SummaryController::pdfWritten);
         // The dialog's accept path, with a place of the test's choosing.
-        summary()->exportPdfTo(QUrl::fromLocalFile(path));
-        QVERIFY(written.wait(30000));
+        QVERIFY(exportReport(summary(), path));
         QCOMPARE(Notifier::instance()->text(), QStringLiteral("Zapisano PDF: ") + path);
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
-        QVERIFY(pdftotext.waitForFinished(30000));
-        const QString pdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString pdf = pdfText(path);
         QVERIFY2(pdf.contains(QStringLiteral("Zośka Wróbel")), qPrintable(pdf.left(400)));
         QVERIFY(pdf.contains(QStringLiteral("Obronność dotykowa")));
         QVERIFY(pdf.contains(QStringLiteral("Zaburzenia Modulacji Sensorycznej")));

@@ -1,4 +1,4 @@
-#include "e2e/window_driver.h"
+#include "e2e/form_journey_steps.h"
 
 #include "app/form_state.h"
 #include "app/notifier.h"
@@ -17,9 +17,8 @@
 
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
-using korvena::DatabaseHelper;
-using korvena::FormState;
 using korvena::SummaryController;
+using namespace form_journey;
 
 // The interview journey with the keyboard alone: after the window starts, every step is a key
 // pressed through the X server (xdotool); the test only reads what the window shows.
@@ -73,12 +72,7 @@ class KeyboardJourney : public QObject {
         QQuickItem *choice = m_app.find(choiceName);
         if (!choice)
             return false;
-        const QVariantList items = choice->property("items").toList();
-        int target = -1;
-        for (int i = 0; i < items.size(); ++i) {
-            if (items[i].toMap().value(QStringLiteral("value")).toString() == code)
-                target = i;
-        }
+        const int target = indexOfCode(choice, code);
         if (target < 0)
             return false;
         key(QStringLiteral("alt+Down"));
@@ -100,22 +94,10 @@ class KeyboardJourney : public QObject {
         return QTest::qWaitFor([choice, code] { return choice->property("value").toString() == code; }, 5000);
     }
 
-    FormState *form() const
-    {
-        QQuickItem *page = m_app.find(QStringLiteral("diagnosticFormPage"));
-        return page ? page->property("form").value<FormState *>() : nullptr;
-    }
-    SummaryController *summary() const
-    {
-        QQuickItem *view = m_app.find(QStringLiteral("summaryView"));
-        return view ? view->property("controller").value<SummaryController *>() : nullptr;
-    }
-    QString text(const QString &objectName) const
-    {
-        QQuickItem *item = m_app.find(objectName);
-        return item ? item->property("text").toString() : QString();
-    }
-    QList<korvena::PatientRow> rows() const { return DatabaseHelper::instance().getAllPatientsSync().value; }
+    korvena::FormState *form() const { return form_journey::form(m_app); }
+    SummaryController *summary() const { return form_journey::summary(m_app); }
+    QString text(const QString &objectName) const { return textOf(m_app, objectName); }
+    QList<korvena::PatientRow> rows() const { return storedRows(); }
 
     void waitForPage(int index)
     {
@@ -138,9 +120,7 @@ class KeyboardJourney : public QObject {
         }
         QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
         key(QStringLiteral("ctrl+s"));
-        QTRY_COMPARE_WITH_TIMEOUT(Notifier::instance()->text(), expectedBar, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_app.find(QStringLiteral("diagnosticFormPage")), 10000);
+        expectSavedToTheList(m_app, expectedBar);
     }
 
 private slots:
@@ -247,11 +227,7 @@ private slots:
             Notifier::instance()->text().startsWith(QStringLiteral("Zapisano PDF: ")), 15000);
         const QString pdfPath = Notifier::instance()->text().mid(QStringLiteral("Zapisano PDF: ").size());
         QCOMPARE(QFileInfo(pdfPath).absolutePath(), m_home.filePath(QStringLiteral("Documents")));
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), { pdfPath, QStringLiteral("-") });
-        QVERIFY(pdftotext.waitForFinished(30000));
-        QVERIFY(
-            QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(QStringLiteral("Zośka Wróbel")));
+        QVERIFY(pdfText(pdfPath).contains(QStringLiteral("Zośka Wróbel")));
 
         toSummaryAndSave(QStringLiteral("Zapisano nową diagnozę w bazie!"));
         QTRY_COMPARE(text(QStringLiteral("entryName")), QStringLiteral("Zośka Wróbel"));

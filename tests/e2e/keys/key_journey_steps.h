@@ -1,5 +1,6 @@
 #pragma once
 
+#include "e2e/form_journey_steps.h"
 #include "e2e/window_driver.h"
 
 #include "app/auth_state.h"
@@ -52,12 +53,7 @@ inline void registerOnTheSignInPage(
     WindowDriver &app, const QString &name, const QString &email, const QString &password)
 {
     QTRY_COMPARE_WITH_TIMEOUT(app.gatePage(), QStringLiteral("loginPage"), 20000);
-    QVERIFY(app.click(QStringLiteral("modeButton")));
-    QTRY_VERIFY(app.find(QStringLiteral("fullNameField")));
-    QVERIFY(app.type(QStringLiteral("fullNameField"), name));
-    QVERIFY(app.type(QStringLiteral("emailField"), email));
-    QVERIFY(app.type(QStringLiteral("passwordField"), password));
-    QVERIFY(app.click(QStringLiteral("submitButton")));
+    form_journey::submitRegistration(app, name, email, password);
 }
 
 // The recovery code page's code, once it is confirmed as written down and the list is shown.

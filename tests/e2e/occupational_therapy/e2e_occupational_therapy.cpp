@@ -1,49 +1,22 @@
-#include "e2e/window_driver.h"
+#include "e2e/form_journey_steps.h"
 
 #include "app/form_state.h"
 #include "app/summary_controller.h"
-#include "core/config/app_config.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QKeyEvent>
-#include <QProcess>
 #include <QQuickStyle>
-#include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
-using korvena::FormState;
 using korvena::SummaryController;
+using namespace form_journey;
 
 namespace {
 
 const QString kCoordination = QStringLiteral("Rozwojowe Zaburzenie Koordynacji (DCD / Dyspraksja)");
-
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name && item->isVisible())
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, out);
-}
-
-QQuickItem *textInputIn(QQuickItem *item)
-{
-    if (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = textInputIn(child))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -53,71 +26,21 @@ QQuickItem *textInputIn(QQuickItem *item)
 class OccupationalTherapyJourney : public QObject {
     Q_OBJECT
 
-    FormState *form() const
-    {
-        QQuickItem *page = m_app.find(QStringLiteral("diagnosticFormPage"));
-        return page ? page->property("form").value<FormState *>() : nullptr;
-    }
-
-    SummaryController *summary() const
-    {
-        QQuickItem *view = m_app.find(QStringLiteral("summaryView"));
-        return view ? view->property("controller").value<SummaryController *>() : nullptr;
-    }
-
-    // Polish letters need the text of the event, not a key code.
-    void typeText(const QString &objectName, const QString &text)
-    {
-        QQuickItem *field = m_app.find(objectName);
-        QVERIFY2(field, qPrintable(objectName));
-        QQuickItem *input = textInputIn(field);
-        QVERIFY2(input, qPrintable(objectName));
-        input->forceActiveFocus();
-        QTRY_VERIFY(input->hasActiveFocus());
-        for (const QChar c : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(m_app.window(), &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(m_app.window(), &release);
-        }
-    }
-
-    void shot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("KORVENA_E2E_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400); // animations settle
-        QDir().mkpath(dir);
-        m_app.window()->grabWindow().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-    }
+    korvena::FormState *form() const { return form_journey::form(m_app); }
+    SummaryController *summary() const { return form_journey::summary(m_app); }
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
-        korvena::AppConfig::setDataDirectory(m_dir.path());
-        QCOMPARE(m_app.start(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("loginPage"), 10000);
-        QVERIFY(m_app.click(QStringLiteral("modeButton")));
-        QTRY_VERIFY(m_app.find(QStringLiteral("fullNameField")));
-        QVERIFY(m_app.type(QStringLiteral("fullNameField"), QStringLiteral("Anna Kos")));
-        QVERIFY(m_app.type(QStringLiteral("emailField"), QStringLiteral("anna@poradnia.pl")));
-        QVERIFY(m_app.type(QStringLiteral("passwordField"), QStringLiteral("haslo123")));
-        QVERIFY(m_app.click(QStringLiteral("submitButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 20000);
+        startAndRegister(m_app, m_dir, QStringLiteral("Anna Kos"), QStringLiteral("anna@poradnia.pl"));
     }
 
     void praxisIsRecordedOnItsPage()
     {
-        QVERIFY(m_app.click(QStringLiteral("newDiagnosisButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
-        QVERIFY(m_app.click(QStringLiteral("tab2")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("formPage2")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("formPage2"))->property("ready").toBool(), 10000);
+        JOURNEY_STEP(openNewDiagnosis(m_app));
+        JOURNEY_STEP(openPage(m_app, 2));
         QVERIFY(m_app.find(QStringLiteral("clinicalEnvironmentSection")));
-        shot(QStringLiteral("page2_folded"));
+        shot(m_app, QStringLiteral("page2_folded"));
         QVERIFY(m_app.click(QStringLiteral("clinicalPraxisSectionBodyHeader")));
         QTRY_VERIFY(m_app.find(QStringLiteral("choice_praxisScale")));
         QVERIFY(m_app.choose(QStringLiteral("choice_praxisScale"), 3));
@@ -126,7 +49,7 @@ private slots:
             QStringLiteral("3 - Dyspraksja motoryczna: trudności z planowaniem i naśladowaniem sekwencji"));
 
         const QString note = QStringLiteral("Gubi kolejność kroków na torze przeszkód");
-        typeText(QStringLiteral("speech_praxisController"), note);
+        JOURNEY_STEP(typeInto(m_app, QStringLiteral("speech_praxisController"), note));
         QTRY_COMPARE(form()->value(QStringLiteral("praxisController")).toString(), note);
         // The body stays open while the page holds values.
         QVERIFY(m_app.find(QStringLiteral("choice_praxisScale")));
@@ -144,14 +67,14 @@ private slots:
         auto *page = qobject_cast<QQuickItem *>(m_app.find(QStringLiteral("formPage2")));
         QVERIFY(page);
         page->setProperty("contentY", 0);
-        shot(QStringLiteral("page2_open"));
+        shot(m_app, QStringLiteral("page2_open"));
         if (!qEnvironmentVariableIsEmpty("KORVENA_E2E_SHOTS")) {
             auto *content = page->property("contentItem").value<QQuickItem *>();
             for (const char *name : { "clinicalProcessSkillsSection", "clinicalTactileHandSection",
                      "clinicalEnvironmentSection" }) {
                 QQuickItem *section = m_app.find(QString::fromLatin1(name));
                 page->setProperty("contentY", section->mapToItem(content, QPointF(0, 0)).y() - 20);
-                shot(QString::fromLatin1(name));
+                shot(m_app, QString::fromLatin1(name));
             }
             page->setProperty("contentY", 0);
         }
@@ -166,7 +89,7 @@ private slots:
         QTRY_VERIFY(m_app.find(QStringLiteral("compendiumPanel")));
         QTRY_COMPARE(m_app.find(QStringLiteral("compendiumTitle"))->property("text").toString(),
             QStringLiteral("Czynności Dnia Codziennego (ADL / IADL)"));
-        shot(QStringLiteral("compendium_open"));
+        shot(m_app, QStringLiteral("compendium_open"));
         QVERIFY(m_app.click(QStringLiteral("compendiumCloseButton")));
         QTRY_VERIFY(!m_app.find(QStringLiteral("compendiumPanel")));
         QCOMPARE(form()->serializeJson(), before);
@@ -175,44 +98,21 @@ private slots:
 
     void summaryAndPdfShowModerateCoordination()
     {
-        QVERIFY(m_app.click(QStringLiteral("tab8")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
+        JOURNEY_STEP(openSummary(m_app));
         QTRY_VERIFY(m_app.find(QStringLiteral("hypothesisCard")));
 
-        QList<QQuickItem *> cards;
-        collect(m_app.window()->contentItem(), QStringLiteral("hypothesisCard"), cards);
-        QQuickItem *coordination = nullptr;
-        for (QQuickItem *card : cards) {
-            QList<QQuickItem *> names;
-            collect(card, QStringLiteral("hypothesisName"), names);
-            if (!names.isEmpty() && names.first()->property("text").toString() == kCoordination)
-                coordination = card;
-        }
+        QQuickItem *coordination = hypothesisCard(m_app, kCoordination);
         QVERIFY2(coordination, "no motor coordination card on the summary");
-        QList<QQuickItem *> badges;
-        collect(coordination, QStringLiteral("riskBadge"), badges);
-        QCOMPARE(badges.size(), 1);
-        QCOMPARE(badges.first()->property("text").toString(), QStringLiteral("MODEROWANE"));
+        QCOMPARE(riskBadges(coordination), QStringList { QStringLiteral("MODEROWANE") });
 
-        bool found = false;
-        for (const QVariant &h : summary()->hypotheses()) {
-            const QVariantMap map = h.toMap();
-            if (map.value(QStringLiteral("conditionName")).toString() == kCoordination) {
-                found = true;
-                QCOMPARE(map.value(QStringLiteral("riskLevel")).toString(), QStringLiteral("moderate"));
-            }
-        }
-        QVERIFY(found);
+        const QList<QVariantMap> found = hypothesesNamed(summary(), kCoordination);
+        for (const QVariantMap &map : found)
+            QCOMPARE(map.value(QStringLiteral("riskLevel")).toString(), QStringLiteral("moderate"));
+        QVERIFY(!found.isEmpty());
 
         const QString path = m_dir.filePath(QStringLiteral("raport.pdf"));
-        QSignalSpy written(summary(), &SummaryController::pdfWritten);
-        summary()->exportPdfTo(QUrl::fromLocalFile(path));
-        QVERIFY(written.wait(30000));
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
-        QVERIFY(pdftotext.waitForFinished(30000));
-        QString pdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
-        pdf.remove(QRegularExpression(QStringLiteral("\\s")));
+        QVERIFY(exportReport(summary(), path));
+        const QString pdf = squeezed(pdfText(path));
         QVERIFY2(pdf.contains(QStringLiteral("RozwojoweZaburzenieKoordynacji(DCD/Dyspraksja)(moderate)")),
             qPrintable(pdf.left(600)));
         QVERIFY(pdf.contains(QStringLiteral("Gubikolejnośćkrokównatorzeprzeszkód")));

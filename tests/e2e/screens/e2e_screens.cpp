@@ -1,4 +1,4 @@
-#include "e2e/window_driver.h"
+#include "e2e/form_journey_steps.h"
 
 #include "app/window_placement.h"
 #include "core/config/app_config.h"
@@ -17,6 +17,7 @@
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
 using korvena::WindowPlacement;
+using namespace form_journey;
 
 // The real window on the screen Xvfb gives it: each page fits the window, the window fits the
 // screen, and a restart brings the window back where it was left.
@@ -139,12 +140,8 @@ private slots:
         shoot(QStringLiteral("1-logowanie"));
         verifyWindowOnScreen();
         verifyNoSidewaysScrolling();
-        QVERIFY(m_app.click(QStringLiteral("modeButton")));
-        QTRY_VERIFY(m_app.find(QStringLiteral("fullNameField")));
-        QVERIFY(m_app.type(QStringLiteral("fullNameField"), QStringLiteral("Maria Lis")));
-        QVERIFY(m_app.type(QStringLiteral("emailField"), QStringLiteral("maria@poradnia.pl")));
-        QVERIFY(m_app.type(QStringLiteral("passwordField"), QStringLiteral("haslo123")));
-        QVERIFY(m_app.click(QStringLiteral("submitButton")));
+        JOURNEY_STEP(submitRegistration(m_app, QStringLiteral("Maria Lis"),
+            QStringLiteral("maria@poradnia.pl"), QStringLiteral("haslo123")));
         QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 20000);
     }
 
@@ -161,8 +158,7 @@ private slots:
 
     void interviewPage()
     {
-        QVERIFY(m_app.click(QStringLiteral("newDiagnosisButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
+        JOURNEY_STEP(openNewDiagnosis(m_app));
         shoot(QStringLiteral("3-wywiad"));
         verifyWindowOnScreen();
         verifyNoSidewaysScrolling();
@@ -172,8 +168,7 @@ private slots:
 
     void summaryPage()
     {
-        QVERIFY(m_app.click(QStringLiteral("tab8")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
+        JOURNEY_STEP(openSummary(m_app));
         QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("saveButton")), 10000);
         summaryBuilt();
         shoot(QStringLiteral("4-podsumowanie"));
@@ -207,8 +202,7 @@ private slots:
         QVERIFY(m_app.click(QStringLiteral("deleteCancelButton")));
         QTRY_VERIFY(!m_app.find(QStringLiteral("deleteDialogText")));
 
-        QVERIFY(m_app.click(QStringLiteral("newDiagnosisButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
+        JOURNEY_STEP(openNewDiagnosis(m_app));
         settle();
         verifyNoSidewaysScrolling();
         verifyInWindow(QStringLiteral("nextButton"));

@@ -1,4 +1,4 @@
-#include "e2e/window_driver.h"
+#include "e2e/form_journey_steps.h"
 
 #include "app/form_state.h"
 #include "app/notifier.h"
@@ -14,9 +14,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QQuickStyle>
-#include <QRegularExpression>
-#include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -29,8 +26,8 @@
 
 Q_IMPORT_QML_PLUGIN(KorvenaPlugin)
 
-using korvena::FormState;
 using korvena::SummaryController;
+using namespace form_journey;
 
 namespace {
 
@@ -152,22 +149,6 @@ const QStringList kIcd { "Kategoria zastępcza (np. w F89, 6A02)", "6A04", "6A02
 const QStringList kDsm { "Brak specyficznego kodu (często diagnozowane w ramach innych zaburzeń)",
     "315.4 (F82)", "299.00 (F84.0)", "314.0x (F90.x)" };
 
-QString squeezed(QString text)
-{
-    text.remove(QRegularExpression(QStringLiteral("\\s")));
-    return text;
-}
-
-void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out)
-{
-    if (!item)
-        return;
-    if (item->objectName() == name && item->isVisible())
-        out.append(item);
-    for (QQuickItem *child : item->childItems())
-        collect(child, name, out);
-}
-
 void loadersIn(QQuickItem *item, QList<QQuickItem *> &out)
 {
     if (item->inherits("QQuickLoader"))
@@ -281,17 +262,8 @@ QList<StoredRow> readRows(const QString &dbPath, const QByteArray &key)
 class WholeExaminationJourney : public QObject {
     Q_OBJECT
 
-    FormState *form() const
-    {
-        QQuickItem *page = m_app.find(QStringLiteral("diagnosticFormPage"));
-        return page ? page->property("form").value<FormState *>() : nullptr;
-    }
-
-    SummaryController *summary() const
-    {
-        QQuickItem *view = m_app.find(QStringLiteral("summaryView"));
-        return view ? view->property("controller").value<SummaryController *>() : nullptr;
-    }
+    korvena::FormState *form() const { return form_journey::form(m_app); }
+    SummaryController *summary() const { return form_journey::summary(m_app); }
 
     // The page table the form page shows: sections of pages 0 to 7, by page.
     QList<QStringList> pageSections() const
@@ -307,20 +279,7 @@ class WholeExaminationJourney : public QObject {
         return pages;
     }
 
-    void openPage(int index)
-    {
-        const QString page = QStringLiteral("formPage%1").arg(index);
-        QVERIFY(m_app.click(QStringLiteral("tab%1").arg(index)));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(page), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(page)->property("ready").toBool(), 10000);
-    }
-
-    void settle()
-    {
-        QSignalSpy frame(m_app.window(), &QQuickWindow::frameSwapped);
-        m_app.window()->update();
-        frame.wait(1000);
-    }
+    void settle() { nextFrame(m_app); }
 
     QQuickItem *sectionItem(int pageIndex, const QString &path) const
     {
@@ -354,16 +313,6 @@ class WholeExaminationJourney : public QObject {
             settle();
         }
         return found();
-    }
-
-    static int indexOfCode(QQuickItem *choice, const QString &code)
-    {
-        const QVariantList items = choice->property("items").toList();
-        for (int i = 0; i < items.size(); ++i) {
-            if (items[i].toMap().value(QStringLiteral("value")).toString() == code)
-                return i;
-        }
-        return -1;
     }
 
     void perform(QQuickItem *section, const Step &step)
@@ -487,7 +436,7 @@ class WholeExaminationJourney : public QObject {
         QCOMPARE(pages.size(), 8);
         int visited = 0;
         for (int p = 0; p < pages.size(); ++p) {
-            openPage(p);
+            JOURNEY_STEP(openPage(m_app, p));
             for (const QString &path : pages[p]) {
                 const QString name = fileBase(path);
                 QVERIFY2(plan().contains(name), qPrintable(QStringLiteral("no step for section ") + name));
@@ -553,20 +502,14 @@ class WholeExaminationJourney : public QObject {
 
     void save(const QString &expectedBar)
     {
-        QVERIFY(m_app.click(QStringLiteral("tab8")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
-        QVERIFY(m_app.click(QStringLiteral("saveButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(Notifier::instance()->text(), expectedBar, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_app.find(QStringLiteral("diagnosticFormPage")), 10000);
+        JOURNEY_STEP(openSummary(m_app));
+        form_journey::save(m_app, expectedBar);
     }
 
     QString exportPdf(const QString &name)
     {
         const QString path = m_dir.filePath(name);
-        QSignalSpy written(summary(), &SummaryController::pdfWritten);
-        summary()->exportPdfTo(QUrl::fromLocalFile(path));
-        if (!written.wait(30000))
+        if (!exportReport(summary(), path))
             return {};
         return pdfText(path);
     }
@@ -574,10 +517,7 @@ class WholeExaminationJourney : public QObject {
     // The PDF's text as pdftotext reads it; KORVENA_E2E_SHOTS=<folder> also keeps its pages as images.
     static QString pdfText(const QString &path)
     {
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), { path, QStringLiteral("-") });
-        if (!pdftotext.waitForFinished(30000))
-            return {};
+        const QString text = form_journey::pdfText(path);
         const QString shots = qEnvironmentVariable("KORVENA_E2E_SHOTS");
         if (!shots.isEmpty()) {
             QDir().mkpath(shots);
@@ -585,38 +525,25 @@ class WholeExaminationJourney : public QObject {
                 { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), path,
                     QDir(shots).filePath(QFileInfo(path).completeBaseName()) });
         }
-        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+        return text;
     }
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
-        korvena::AppConfig::setDataDirectory(m_dir.path());
         SttSimulator::instance()->setTimeScale(0.05);
-        QCOMPARE(m_app.start(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("loginPage"), 10000);
-        QVERIFY(m_app.click(QStringLiteral("modeButton")));
-        QTRY_VERIFY(m_app.find(QStringLiteral("fullNameField")));
-        QVERIFY(m_app.type(QStringLiteral("fullNameField"), QStringLiteral("Ewa Nowak")));
-        QVERIFY(m_app.type(QStringLiteral("emailField"), QStringLiteral("ewa@poradnia.pl")));
-        QVERIFY(m_app.type(QStringLiteral("passwordField"), QStringLiteral("haslo123")));
-        QVERIFY(m_app.click(QStringLiteral("submitButton")));
-        QTRY_COMPARE_WITH_TIMEOUT(m_app.gatePage(), QStringLiteral("homePage"), 20000);
+        startAndRegister(m_app, m_dir, QStringLiteral("Ewa Nowak"), QStringLiteral("ewa@poradnia.pl"));
     }
 
     void everySectionTakesAValue()
     {
-        QVERIFY(m_app.click(QStringLiteral("newDiagnosisButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
+        JOURNEY_STEP(openNewDiagnosis(m_app));
         everySection([this](QQuickItem *section, const Step &step) { perform(section, step); });
     }
 
     void summaryShowsTheFourHypotheses()
     {
-        QVERIFY(m_app.click(QStringLiteral("tab8")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
+        JOURNEY_STEP(openSummary(m_app));
         QList<QQuickItem *> cards;
         QTRY_VERIFY(
             (cards.clear(), collect(m_app.window()->contentItem(), QStringLiteral("hypothesisCard"), cards),
@@ -685,8 +612,7 @@ private slots:
 
     void reopenedFormShowsEveryValue()
     {
-        QVERIFY(m_app.click(QStringLiteral("editButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
+        JOURNEY_STEP(openEntry(m_app));
         QCOMPARE(form()->value(QStringLiteral("id")).toLongLong(), m_row.id);
         compareWithForm(m_row, form()->serializeJson(), false);
         everySection([this](QQuickItem *section, const Step &step) { verifyShown(section, step); });
@@ -694,7 +620,7 @@ private slots:
 
     void changedValueIsSavedInTheSameRow()
     {
-        openPage(1);
+        JOURNEY_STEP(openPage(m_app, 1));
         QQuickItem *choice = m_app.find(QStringLiteral("choice_tobFlexionScale"));
         QVERIFY(choice);
         QVERIFY(m_app.chooseIn(choice, indexOfCode(choice, QStringLiteral("4"))));
@@ -761,10 +687,8 @@ private slots:
     // Comorbidities in the report: how they print is settled elsewhere, so they are checked here alone.
     void reportNamesTheComorbidity()
     {
-        QVERIFY(m_app.click(QStringLiteral("editButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("patientDataSection")), 10000);
-        QVERIFY(m_app.click(QStringLiteral("tab8")));
-        QTRY_VERIFY_WITH_TIMEOUT(m_app.find(QStringLiteral("summaryView")), 10000);
+        JOURNEY_STEP(openEntry(m_app));
+        JOURNEY_STEP(openSummary(m_app));
         const QString pdf = squeezed(exportPdf(QStringLiteral("raport2.pdf")));
         // ASD, ticked at level 2 on page 4, printed by its code from the comorbidity base.
         QVERIFY2(pdf.contains(squeezed(QStringLiteral("Kody Diagnostyczne: ICD-11: 6A02"))),
