@@ -1,6 +1,7 @@
 #include "core/gait/gait_frame_command.h"
 
 #include "core/gait/gait_theme.h"
+#include "core/reports/report_commands.h"
 #include "modules/physiotherapy/painters/gait_painters.h"
 
 #include <QFontDatabase>
@@ -120,15 +121,10 @@ std::optional<FrameRequest> parse(const std::vector<std::string> &args, std::str
 // Painting text needs a QGuiApplication; with no display the offscreen platform serves.
 std::unique_ptr<QGuiApplication> ensureGuiApplication()
 {
-    if (QCoreApplication::instance())
+    auto app = reports::ensureGuiApplication();
+    if (!app)
         return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "korvena";
-    static char *argv[] = { name, nullptr };
-    auto app = std::make_unique<QGuiApplication>(argc, argv);
-    // The captions in the application's typeface when the report's fonts are linked in.
+    // The captions in the application's typeface, from the report's fonts.
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Roboto-Regular.ttf"));
     QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/Roboto-Bold.ttf"));
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
