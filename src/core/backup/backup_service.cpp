@@ -1,6 +1,7 @@
 #include "core/backup/backup_service.h"
 
 #include "core/backup/file_sync.h"
+#include "core/backup/page_stream.h"
 #include "core/database/db_helper.h"
 #include "core/database/encryption_helper.h"
 #include "core/services/local_auth_backend.h"
@@ -117,16 +118,15 @@ constexpr char kMapPragma[] = "PRAGMA mmap_size=1073741824";
 // Bytes 18 and 19 of a database file: 1 for a rollback journal, 2 for WAL.
 constexpr qsizetype kJournalVersionOffset = 18;
 
-// One database copied into memory by SQLite's online backup, inside one read transaction of the
-// source, so writers of the live file (WAL) go on and the copy is the state at its start. The copy
-// goes into a buffer of the database's size made up front and is read from there straight into the
-// cipher: no working file, no second pass, no plain copy on the disk.
+// One database copied by SQLite's online backup inside one read transaction of the source, so writers
+// of the live file (WAL) go on and the copy is the state at its start. The pages go from the backup
+// straight on to the cipher in blocks (see PageStream): no working file, no plain copy on the disk.
 struct Snapshot {
     QString name;
     Db source;
+    std::unique_ptr<PageStream> stream;
     Db copy;
     sqlite3_backup *backup = nullptr;
-    const char *buffer = nullptr;
     qint64 size = 0;
     qint64 pageSize = 0;
     Snapshot() = default;
@@ -136,14 +136,16 @@ struct Snapshot {
     {
         if (backup)
             sqlite3_backup_finish(backup);
+        copy.reset();
         if (source)
             sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);
     }
 };
 
 // Opens `source` in a read transaction (`inTransaction` reads it at that moment) and readies its copy.
-QString openSnapshot(
-    const QString &source, Snapshot *snapshot, const std::function<QString(sqlite3 *)> &inTransaction = {})
+// `asCopied`: the copy's blocks go on while the backup runs (see PageStream).
+QString openSnapshot(const QString &source, Snapshot *snapshot, bool asCopied,
+    const std::function<QString(sqlite3 *)> &inTransaction = {})
 {
     const QString name = QFileInfo(source).fileName();
     snapshot->name = name;
@@ -164,23 +166,15 @@ QString openSnapshot(
             return error;
     snapshot->pageSize = scalar(src, "PRAGMA page_size").value_or(0);
     snapshot->size = scalar(src, "PRAGMA page_count").value_or(0) * snapshot->pageSize;
+    snapshot->stream = std::make_unique<PageStream>(snapshot->size, int(snapshot->pageSize), asCopied);
 
-    snapshot->copy = openDb(QStringLiteral("file:snapshot?vfs=memdb"),
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, &rc);
-    sqlite3 *dst = snapshot->copy.get();
+    sqlite3 *dst = nullptr;
+    rc = sqlite3_open_v2(snapshot->stream->fileName().constData(), &dst,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, PageStream::vfsName());
+    snapshot->copy.reset(dst);
     if (rc != SQLITE_OK)
         return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst, rc));
-    // The whole buffer at once: it never grows, so it never moves while it is being read.
-    const qint64 capacity = std::max<qint64>(snapshot->size, 1);
-    auto *buffer = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(capacity)));
-    if (!buffer)
-        return QStringLiteral("za mało pamięci na kopię bazy %1 (%2 MB)").arg(name).arg(capacity / 1000000);
-    if ((rc = sqlite3_deserialize(dst, "main", buffer, 0, capacity,
-             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE))
-        != SQLITE_OK)
-        return QStringLiteral("nie można utworzyć kopii roboczej: %1").arg(sqliteError(dst, rc));
-    snapshot->buffer = reinterpret_cast<const char *>(buffer);
-    // No journal for a copy nobody else sees, and a small cache: a page held there is one more copy.
+    // No journal for a copy nobody else sees, and a small cache: the pages go on to the stream at once.
     sqlite3_exec(dst, "PRAGMA journal_mode=OFF; PRAGMA cache_size=-64", nullptr, nullptr, nullptr);
     snapshot->backup = sqlite3_backup_init(dst, "main", src, "main");
     if (!snapshot->backup)
@@ -189,7 +183,8 @@ QString openSnapshot(
     return {};
 }
 
-// Runs the page copies of every snapshot on a thread of its own, while the passphrase's key is derived.
+// Runs the page copies of every snapshot on a thread of its own, while the passphrase's key is derived
+// and the cipher takes the pages already copied.
 class SnapshotCopier {
 public:
     explicit SnapshotCopier(std::vector<Snapshot> &snapshots)
@@ -200,6 +195,8 @@ public:
     ~SnapshotCopier()
     {
         _cancelled = true;
+        for (Snapshot &snapshot : _snapshots)
+            snapshot.stream->cancel();
         if (_thread.joinable())
             _thread.join();
     }
@@ -222,23 +219,21 @@ private:
                 if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                     sqlite3_sleep(20);
             } while (!_cancelled && (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED));
-            if (_cancelled)
-                return;
             const int finishRc = sqlite3_backup_finish(snapshot.backup);
             snapshot.backup = nullptr;
-            sqlite3_int64 copied = 0;
-            const auto *bytes
-                = sqlite3_serialize(snapshot.copy.get(), "main", &copied, SQLITE_SERIALIZE_NOCOPY);
-            if (rc != SQLITE_DONE || finishRc != SQLITE_OK)
+            const bool copied = !_cancelled && rc == SQLITE_DONE && finishRc == SQLITE_OK;
+            snapshot.stream->finishWriting(copied);
+            if (_cancelled)
+                return;
+            if (!copied || snapshot.stream->failed()) {
                 _error = QStringLiteral("kopia bazy %1 nie powiodła się: %2")
                              .arg(snapshot.name,
                                  sqliteError(snapshot.copy.get(), rc == SQLITE_DONE ? finishRc : rc));
-            // The buffer never grew: the bytes are where the reader looks for them, all of them.
-            else if (copied != snapshot.size
-                || (copied > 0 && reinterpret_cast<const char *>(bytes) != snapshot.buffer))
-                _error = QStringLiteral("kopia bazy %1 nie powiodła się").arg(snapshot.name);
-            if (!_error.isEmpty())
+                // The snapshots after this one will not be copied: their readers must not wait.
+                for (Snapshot &other : _snapshots)
+                    other.stream->cancel();
                 return;
+            }
         }
     }
 
@@ -300,6 +295,7 @@ QByteArray entryHeader(const QString &name, quint64 size)
 }
 
 // The plain content of a backup: entries "u16 name length | name | u64 size | bytes", the manifest first.
+// A file the manifest gives a "head" holds its bytes from that offset on, then its first "head" bytes.
 // Files land in `folder`; only the names a backup may carry are accepted.
 class PayloadReader {
 public:
@@ -325,11 +321,17 @@ public:
                     return false;
                 continue;
             }
-            const qsizetype take = qsizetype(std::min<quint64>(quint64(data.size()), _remaining));
+            qsizetype take = qsizetype(std::min<quint64>(quint64(data.size()), _remaining));
+            if (_beforeHead > 0)
+                take = qsizetype(std::min<quint64>(quint64(take), _beforeHead));
             if (!writeEntry(data.first(take)))
                 return false;
             data = data.sliced(take);
             _remaining -= quint64(take);
+            _position += quint64(take);
+            // The rest was written after the head: the head goes to the start of the file.
+            if (_beforeHead > 0 && (_beforeHead -= quint64(take)) == 0)
+                _position = 0;
             if (_remaining == 0 && !endEntry())
                 return false;
         }
@@ -394,12 +396,42 @@ private:
                 return fail(QStringLiteral("spis zawartości kopii jest uszkodzony"));
             _manifestText.clear();
         } else {
+            if (!placeHead())
+                return false;
             _file = std::make_unique<QFile>(QDir(_folder).filePath(_name));
             if (!_file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 return fail(QStringLiteral("nie można zapisać %1: %2").arg(_name, _file->errorString()));
             _file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         }
         return _remaining > 0 || endEntry();
+    }
+
+    // Where the entry's bytes go: files of the current format carry their first bytes (page 1, final
+    // only once the copy ended) after the rest; the manifest says how many.
+    bool placeHead()
+    {
+        _position = 0;
+        _beforeHead = 0;
+        quint64 head = 0;
+        const auto files = _manifest->find("files");
+        if (files == _manifest->end() || !files->is_array())
+            return true;
+        for (const Json &file : *files) {
+            if (!file.is_object() || file.value("name", Json()) != _name.toStdString()
+                || !file.contains("head"))
+                continue;
+            const Json &bytes = file["head"];
+            const Json &size = file.value("size", Json());
+            if (!bytes.is_number_unsigned() || bytes.get<quint64>() > _remaining || !size.is_number_unsigned()
+                || size.get<quint64>() != _remaining)
+                return fail(QStringLiteral("spis zawartości kopii jest uszkodzony"));
+            head = bytes.get<quint64>();
+        }
+        if (head > 0 && head < _remaining) {
+            _position = head;
+            _beforeHead = _remaining - head;
+        }
+        return true;
     }
 
     bool writeEntry(QByteArrayView bytes)
@@ -410,8 +442,10 @@ private:
         }
         if (!writeDone())
             return fail(QStringLiteral("nie można zapisać %1: %2").arg(_name, _file->errorString()));
-        _writing = std::async(std::launch::async,
-            [file = _file.get(), bytes] { return file->write(bytes.data(), bytes.size()) == bytes.size(); });
+        _writing = std::async(std::launch::async, [file = _file.get(), bytes, at = qint64(_position)] {
+            return (file->pos() == at || file->seek(at))
+                && file->write(bytes.data(), bytes.size()) == bytes.size();
+        });
         return true;
     }
 
@@ -446,6 +480,9 @@ private:
     QByteArray _manifestText;
     QString _name;
     quint64 _remaining = 0;
+    // Of the entry being written: where its next bytes go, and how many come before its head.
+    quint64 _position = 0;
+    quint64 _beforeHead = 0;
     bool _inEntry = false;
     std::unique_ptr<QFile> _file;
     std::future<bool> _writing;
@@ -573,6 +610,102 @@ void removeLeftovers(const QDir &data)
 
 QString finishPendingRestore(const QString &dataDir);
 
+// Takes the snapshots of `present` and writes them to `outPath`; the caller holds the folder's lock.
+Result writeBackup(const QDir &data, const QStringList &present, const QString &outPath,
+    QByteArrayView passphrase, const KdfLimits &limits, const Progress &progress, bool asCopied,
+    bool *outOfOrder)
+{
+    *outOfOrder = false;
+    Summary summary;
+    std::vector<Snapshot> snapshots(std::size_t(present.size()));
+    bool legacyKey = false;
+    // The records' summary and whether they carry key slots, read in the snapshot's own transaction.
+    const auto readRecords = [&](sqlite3 *records) {
+        summarize(records, &summary);
+        const bool hasSlots = hasTable(records, "key_slots")
+            && scalar(records, "SELECT count(*) FROM key_slots").value_or(0) > 0;
+        legacyKey = !hasSlots && QFileInfo::exists(data.filePath(EncryptionHelper::keyFileName()));
+        return QString();
+    };
+    for (int i = 0; i < present.size(); ++i) {
+        const QString error = openSnapshot(data.filePath(present[i]), &snapshots[std::size_t(i)], asCopied,
+            present[i] == DatabaseHelper::fileName() ? std::function<QString(sqlite3 *)>(readRecords)
+                                                     : std::function<QString(sqlite3 *)>());
+        if (!error.isEmpty())
+            return failed(error);
+        // A backup never carries a key in the clear, and without the key these records cannot be read.
+        if (legacyKey)
+            return refused(QStringLiteral(
+                "kopia nie została utworzona: diagnozy w tym folderze otwiera klucz zapisany jawnie w pliku "
+                "%1. "
+                "Kopia nigdy nie zawiera klucza w jawnej postaci, a bez niego odtworzonych diagnoz nie "
+                "dałoby "
+                "się odczytać. Zaloguj się w programie, aby klucz został zabezpieczony hasłem terapeuty, "
+                "i utwórz kopię ponownie.")
+                               .arg(EncryptionHelper::keyFileName()));
+    }
+
+    Json manifest = Json::object();
+    manifest["format"] = kFormatVersion;
+    manifest["created_at"] = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
+    manifest["diagnoses"] = summary.diagnoses;
+    manifest["newest"] = summary.newest.toStdString();
+    manifest["files"] = Json::array();
+    qint64 totalBytes = 0;
+    for (const Snapshot &snapshot : snapshots) {
+        // "head": that many first bytes come after the rest (page 1 is final only when the copy ends).
+        manifest["files"].push_back({ { "name", snapshot.name.toStdString() }, { "size", snapshot.size },
+            { "head", snapshot.stream->headBytes() } });
+        totalBytes += snapshot.size;
+    }
+    const std::string manifestText = manifest.dump(2);
+
+    // The pages are copied while the passphrase's key is derived and while the cipher works.
+    SnapshotCopier copier(snapshots);
+    EncryptedWriter writer;
+    if (QString error = writer.begin(outPath, passphrase, limits); !error.isEmpty())
+        return failed(error);
+    QString error = writer.write(entryHeader(QString::fromLatin1(kManifestName), manifestText.size()));
+    if (error.isEmpty())
+        error = writer.write(QByteArrayView(manifestText.data(), qsizetype(manifestText.size())));
+    qint64 written = 0;
+    for (Snapshot &snapshot : snapshots) {
+        if (error.isEmpty())
+            error = writer.write(entryHeader(snapshot.name, quint64(snapshot.size)));
+        QByteArrayView block;
+        while (error.isEmpty() && snapshot.stream->next(&block)) {
+            error = writer.write(block);
+            written += block.size();
+            if (totalBytes > 0)
+                report(progress, 0.1 + 0.9 * double(written) / double(totalBytes));
+        }
+        if (!error.isEmpty() || snapshot.stream->failed())
+            break;
+        // Stored as a single file in rollback mode, as a finished snapshot file would be: a restored
+        // file never asks for a -wal it does not have.
+        QByteArray head = snapshot.stream->head();
+        if (head.size() > kJournalVersionOffset + 1)
+            head[kJournalVersionOffset] = head[kJournalVersionOffset + 1] = 1;
+        error = writer.write(head);
+    }
+    if (!error.isEmpty())
+        for (Snapshot &snapshot : snapshots)
+            snapshot.stream->cancel(); // the copier may wait for the blocks nobody will take now
+    if (QString copied = copier.finish(); error.isEmpty())
+        error = copied;
+    *outOfOrder = std::any_of(snapshots.begin(), snapshots.end(),
+        [](const Snapshot &snapshot) { return snapshot.stream->outOfOrder(); });
+    if (error.isEmpty())
+        error = writer.finish();
+    if (!error.isEmpty())
+        return failed(error);
+    report(progress, 1.0);
+    Result result;
+    summary.files = present;
+    result.summary = summary;
+    return result;
+}
+
 } // namespace
 
 QStringList databaseNames()
@@ -611,96 +744,16 @@ Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayVi
     if (QString pending = finishPendingRestore(dataDir); !pending.isEmpty())
         return failed(pending);
 
-    Summary summary;
-    const QStringList present = [&] {
-        QStringList names;
-        for (const QString &name : databaseNames())
-            if (QFileInfo::exists(data.filePath(name)))
-                names << name;
-        return names;
-    }();
-    std::vector<Snapshot> snapshots(std::size_t(present.size()));
-    bool legacyKey = false;
-    // The records' summary and whether they carry key slots, read in the snapshot's own transaction.
-    const auto readRecords = [&](sqlite3 *records) {
-        summarize(records, &summary);
-        const bool hasSlots = hasTable(records, "key_slots")
-            && scalar(records, "SELECT count(*) FROM key_slots").value_or(0) > 0;
-        legacyKey = !hasSlots && QFileInfo::exists(data.filePath(EncryptionHelper::keyFileName()));
-        return QString();
-    };
-    for (int i = 0; i < present.size(); ++i) {
-        const QString error = openSnapshot(data.filePath(present[i]), &snapshots[std::size_t(i)],
-            present[i] == DatabaseHelper::fileName() ? std::function<QString(sqlite3 *)>(readRecords)
-                                                     : std::function<QString(sqlite3 *)>());
-        if (!error.isEmpty())
-            return failed(error);
-        // A backup never carries a key in the clear, and without the key these records cannot be read.
-        if (legacyKey)
-            return refused(QStringLiteral(
-                "kopia nie została utworzona: diagnozy w tym folderze otwiera klucz zapisany jawnie w pliku "
-                "%1. "
-                "Kopia nigdy nie zawiera klucza w jawnej postaci, a bez niego odtworzonych diagnoz nie "
-                "dałoby "
-                "się odczytać. Zaloguj się w programie, aby klucz został zabezpieczony hasłem terapeuty, "
-                "i utwórz kopię ponownie.")
-                               .arg(EncryptionHelper::keyFileName()));
-    }
-
-    Json manifest = Json::object();
-    manifest["format"] = kFormatVersion;
-    manifest["created_at"] = QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
-    manifest["diagnoses"] = summary.diagnoses;
-    manifest["newest"] = summary.newest.toStdString();
-    manifest["files"] = Json::array();
-    qint64 totalBytes = 0;
-    for (const Snapshot &snapshot : snapshots) {
-        manifest["files"].push_back({ { "name", snapshot.name.toStdString() }, { "size", snapshot.size } });
-        totalBytes += snapshot.size;
-    }
-    const std::string manifestText = manifest.dump(2);
-
-    // The pages are copied while the passphrase's key is derived and while the cipher works.
-    SnapshotCopier copier(snapshots);
-    EncryptedWriter writer;
-    if (QString error = writer.begin(outPath, passphrase, limits); !error.isEmpty())
-        return failed(error);
-    QString error = writer.write(entryHeader(QString::fromLatin1(kManifestName), manifestText.size()));
-    if (error.isEmpty())
-        error = writer.write(QByteArrayView(manifestText.data(), qsizetype(manifestText.size())));
-    // The pages stay in the copy's page cache until the copy is complete: only then are they all in
-    // the buffer.
-    if (error.isEmpty())
-        error = copier.finish();
-    qint64 written = 0;
-    for (const Snapshot &snapshot : snapshots) {
-        if (error.isEmpty())
-            error = writer.write(entryHeader(snapshot.name, quint64(snapshot.size)));
-        if (snapshot.size == 0)
-            continue;
-        // Stored as a single file in rollback mode, as a finished snapshot file would be: a restored
-        // file never asks for a -wal it does not have.
-        QByteArray head(snapshot.buffer, 100);
-        head[kJournalVersionOffset] = head[kJournalVersionOffset + 1] = 1;
-        if (error.isEmpty())
-            error = writer.write(head);
-        for (qint64 at = head.size(); error.isEmpty() && at < snapshot.size;) {
-            const qint64 take = std::min<qint64>(qint64(kChunkSize), snapshot.size - at);
-            error = writer.write(QByteArrayView(snapshot.buffer + at, qsizetype(take)));
-            at += take;
-            written += take;
-            if (totalBytes > 0)
-                report(progress, 0.1 + 0.9 * double(written) / double(totalBytes));
-        }
-    }
-    if (error.isEmpty())
-        error = writer.finish();
-    if (!error.isEmpty())
-        return failed(error);
-    report(progress, 1.0);
-    Result result;
-    summary.files = present;
-    result.summary = summary;
+    QStringList present;
+    for (const QString &name : databaseNames())
+        if (QFileInfo::exists(data.filePath(name)))
+            present << name;
+    bool outOfOrder = false;
+    Result result = writeBackup(data, present, outPath, passphrase, limits, progress, true, &outOfOrder);
+    // SQLite wrote the copy in an order the cipher could not follow: again, the pages all kept until
+    // the copy ends.
+    if (outOfOrder)
+        result = writeBackup(data, present, outPath, passphrase, limits, progress, false, &outOfOrder);
     return result;
 }
 

@@ -264,10 +264,12 @@ bool EncryptedReader::open(const QString &path, QByteArrayView passphrase)
 
     const char *h = _header.constData();
     const auto version = std::uint16_t(getLe(h + 8, 2));
-    if (version != kFormatVersion)
+    if (version < kOldestFormatVersion || version > kFormatVersion)
         return fail(Failure::NotABackup,
-            QStringLiteral("nieobsługiwana wersja kopii zapasowej (%1); ta wersja programu czyta wersję %2")
+            QStringLiteral(
+                "nieobsługiwana wersja kopii zapasowej (%1); ta wersja programu czyta wersje %2–%3")
                 .arg(version)
+                .arg(kOldestFormatVersion)
                 .arg(kFormatVersion));
     KdfLimits limits { getLe(h + 12, 8), std::size_t(getLe(h + 20, 8)) };
     _chunkSize = std::uint32_t(getLe(h + 28 + kSaltBytes, 4));

@@ -32,7 +32,10 @@ struct KdfLimits {
 // passphrase from an altered file.
 // Large chunks keep the per-chunk cost (length, tag, a system call) out of the figure.
 inline constexpr std::size_t kChunkSize = 1024 * 1024;
-inline constexpr std::uint16_t kFormatVersion = 1;
+// Version 2 stores a database's first page after the rest of it (the manifest says how many bytes);
+// version 1 files, every file in order, are still read.
+inline constexpr std::uint16_t kFormatVersion = 2;
+inline constexpr std::uint16_t kOldestFormatVersion = 1;
 
 // Writes the encrypted stream to a temporary file beside `path` and renames it into place on finish().
 // Anything else (an error, destruction before finish) removes the temporary file.
