@@ -1,17 +1,12 @@
 // The records' key kept only wrapped: each therapist's password, the recovery code, grants between
 // accounts, the move from an earlier version's key file, and what a copied folder gives away.
-#include "core/config/app_config.h"
-#include "core/database/db_helper.h"
-#include "core/database/encryption_helper.h"
-#include "core/services/auth_service.h"
-#include "core/services/key_vault.h"
+#include "core/services/key_slot_fixture.h"
 #include "core/services/local_auth_backend.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,40 +20,14 @@
 namespace korvena {
 namespace {
 
+using namespace key_slots;
+
 template <typename T> T await(QFuture<T> future)
 {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 20000));
-    return future.isFinished() ? future.result() : T {};
+    return key_slots::await(std::move(future), 20000);
 }
 
-const QString kPassword = QStringLiteral("haslo-ola-1");
-const QString kChild = QStringLiteral("Zosia Żółkiewska");
-const QString kRecord
-    = QStringLiteral("{\"name\":\"Zosia Żółkiewska\",\"diagnosis\":\"zaburzenia modulacji\"}");
-
-// Everything SQLite holds in a table, as text, to prove that a refused step wrote nothing.
-QString dumpTable(const QString &dbPath, const char *table)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QString out;
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql = QByteArray("SELECT * FROM ") + table + " ORDER BY 1";
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, c));
-                out += QString::fromUtf8(text ? text : "NULL") + QLatin1Char('|');
-            }
-            out += QLatin1Char('\n');
-        }
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return out;
-}
-
-class KeySlotsTest : public ::testing::Test {
+class KeySlotsTest : public KeySlotFixture {
 protected:
     void SetUp() override
     {
@@ -80,24 +49,12 @@ protected:
         EncryptionHelper::resetForTesting();
     }
 
-    QString dataDir() const { return dir.filePath(QStringLiteral("dane")); }
-    QString dbPath() const { return QDir(dataDir()).filePath(DatabaseHelper::fileName()); }
-
     // A fresh run of the program: nothing in memory, the files as they are.
     AuthService &startRun(std::unique_ptr<AuthBackend> backend = {})
     {
-        services.clear();
-        DatabaseHelper::instance().close();
-        EncryptionHelper::resetForTesting();
         if (!backend)
             backend = std::make_unique<LocalAuthBackend>(dataDir(), LocalAuthBackend::minimumCost());
-        services.push_back(std::make_unique<AuthService>(
-            std::move(backend), std::make_shared<KeyVault>(KeyVault::minimumCost())));
-        AuthService &service = *services.back();
-        QSignalSpy spy(&service, &AuthService::authStateChanged);
-        EXPECT_TRUE(service.initialize().isEmpty());
-        EXPECT_TRUE(spy.wait(10000));
-        return service;
+        return startService(std::move(backend), 10000);
     }
 
     AuthOutcome registerAccount(AuthService &service, const QString &email, const QString &name)
@@ -105,18 +62,7 @@ protected:
         return await(service.registerWithEmailPassword(email, kPassword, name));
     }
 
-    std::optional<PatientRow> onlyRow()
-    {
-        const auto rows = DatabaseHelper::instance().getAllPatientsSync();
-        EXPECT_TRUE(rows.ok()) << rows.error.toStdString();
-        if (rows.value.size() != 1)
-            return std::nullopt;
-        return rows.value.first();
-    }
-
-    QTemporaryDir dir;
     QByteArray savedKey;
-    std::vector<std::unique_ptr<AuthService>> services;
 };
 
 TEST_F(KeySlotsTest, FirstAccountOwnsTheFolderAndSeesItsRecoveryCodeOnce)
@@ -133,7 +79,7 @@ TEST_F(KeySlotsTest, FirstAccountOwnsTheFolderAndSeesItsRecoveryCodeOnce)
         << code.toStdString();
     service.acknowledgeRecoveryCode();
     EXPECT_TRUE(service.pendingRecoveryCode().isEmpty());
-    EXPECT_FALSE(dumpTable(dbPath(), "key_slots").contains(QString(code).remove(QLatin1Char('-'))));
+    EXPECT_FALSE(tableText(dbPath(), "key_slots").contains(QString(code).remove(QLatin1Char('-'))));
 
     ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
     const auto row = onlyRow();
@@ -161,12 +107,12 @@ TEST_F(KeySlotsTest, RestartIsLockedUntilThePasswordAndAWrongOneChangesNothing)
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.error, DatabaseHelper::lockedError());
 
-    const QString slotsBefore = dumpTable(dbPath(), "key_slots");
+    const QString slotsBefore = tableText(dbPath(), "key_slots");
     const AuthOutcome wrong = await(service.unlock(QStringLiteral("zle-haslo")));
     EXPECT_FALSE(wrong.ok);
     EXPECT_EQ(wrong.message, QStringLiteral("Błędne hasło."));
     EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
-    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotsBefore);
+    EXPECT_EQ(tableText(dbPath(), "key_slots"), slotsBefore);
 
     const AuthOutcome right = await(service.unlock(kPassword));
     ASSERT_TRUE(right.ok) << right.message.toStdString();
@@ -285,12 +231,12 @@ TEST_F(KeySlotsTest, TheRecoveryCodeOpensTheRecordsSetsANewPasswordAndIsReplaced
         ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
     }
     AuthService &service = startRun();
-    const QString slotsBefore = dumpTable(dbPath(), "key_slots");
+    const QString slotsBefore = tableText(dbPath(), "key_slots");
     const AuthOutcome wrong = await(service.recoverWithCode(
         QStringLiteral("0000-0000-0000-0000-0000-0000-0000-0000"), QStringLiteral("nowe-haslo")));
     EXPECT_FALSE(wrong.ok);
     EXPECT_EQ(wrong.message, QStringLiteral("Kod odzyskiwania jest nieprawidłowy."));
-    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotsBefore);
+    EXPECT_EQ(tableText(dbPath(), "key_slots"), slotsBefore);
     EXPECT_EQ(service.recordAccess(), RecordAccess::Locked);
 
     // Typed in lower case and without dashes, as people copy codes.
@@ -322,13 +268,13 @@ TEST_F(KeySlotsTest, ChangingThePasswordRewrapsTheSlot)
     ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
 
     KeyVault vault(KeyVault::minimumCost());
-    const QString before = dumpTable(dbPath(), "key_slots");
+    const QString before = tableText(dbPath(), "key_slots");
     EXPECT_THROW(vault.changePassword(
                      user, QStringLiteral("zle-haslo"), nullptr, QStringLiteral("nowe-haslo"), nullptr),
         AuthException);
-    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), before);
+    EXPECT_EQ(tableText(dbPath(), "key_slots"), before);
     vault.changePassword(user, kPassword, nullptr, QStringLiteral("nowe-haslo"), nullptr);
-    EXPECT_NE(dumpTable(dbPath(), "key_slots"), before);
+    EXPECT_NE(tableText(dbPath(), "key_slots"), before);
 
     vault.forget();
     EXPECT_THROW(vault.open(user, kPassword), AuthException);
@@ -397,20 +343,20 @@ TEST_P(PasswordChangeTest, EndsWithOnePasswordThatSignsInAndOpensTheRecords)
     ASSERT_TRUE(await(service.unlock(kPassword)).ok);
 
     // A wrong current password changes nothing anywhere.
-    const QString slotRows = dumpTable(dbPath(), "key_slots");
+    const QString slotRows = tableText(dbPath(), "key_slots");
     const QString accounts
-        = dumpTable(QDir(dataDir()).filePath(LocalAuthBackend::accountsFileName()), "users");
+        = tableText(QDir(dataDir()).filePath(LocalAuthBackend::accountsFileName()), "users");
     const AuthOutcome wrong = await(service.changePassword(QStringLiteral("zle-haslo"), fresh));
     EXPECT_FALSE(wrong.ok);
     EXPECT_EQ(wrong.message, QStringLiteral("Błędne hasło."));
-    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows);
-    EXPECT_EQ(dumpTable(QDir(dataDir()).filePath(LocalAuthBackend::accountsFileName()), "users"), accounts);
+    EXPECT_EQ(tableText(dbPath(), "key_slots"), slotRows);
+    EXPECT_EQ(tableText(QDir(dataDir()).filePath(LocalAuthBackend::accountsFileName()), "users"), accounts);
 
     const AuthOutcome out = await(service.changePassword(kPassword, fresh));
     EXPECT_EQ(out.ok, c.reportsSuccess) << out.message.toStdString();
     EXPECT_EQ(service.recordAccess(), RecordAccess::Open) << "a change keeps the records open";
     if (c.at == Break::PlatformRefuses)
-        EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows) << "a refused change leaves no wraps behind";
+        EXPECT_EQ(tableText(dbPath(), "key_slots"), slotRows) << "a refused change leaves no wraps behind";
 
     const QString holds = c.newPasswordHolds ? fresh : kPassword;
     const QString gone = c.newPasswordHolds ? kPassword : fresh;
@@ -424,7 +370,7 @@ TEST_P(PasswordChangeTest, EndsWithOnePasswordThatSignsInAndOpensTheRecords)
     EXPECT_EQ(later.recordAccess(), RecordAccess::Open);
     ASSERT_TRUE(onlyRow());
     EXPECT_EQ(onlyRow()->dataJson, kRecord);
-    EXPECT_FALSE(dumpTable(dbPath(), "key_slots").contains(QStringLiteral("pending")))
+    EXPECT_FALSE(tableText(dbPath(), "key_slots").contains(QStringLiteral("pending")))
         << "the sign-in settled which wraps stay";
 
     // The idle lock and a restart open with the same password alone.
@@ -444,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(Breaks, PasswordChangeTest,
 // The salt of a stored password hash ("$kv1$ops$mem$salt$verifier") and of the account's slot.
 QString hashSalt(const QString &accountsPath)
 {
-    const QStringList lines = dumpTable(accountsPath, "users").split(QLatin1Char('|'));
+    const QStringList lines = tableText(accountsPath, "users").split(QLatin1Char('|'));
     for (const QString &field : lines) {
         if (field.startsWith(QLatin1String("$kv1$")))
             return field.split(QLatin1Char('$')).value(4);
@@ -456,7 +402,7 @@ QString hashSalt(const QString &accountsPath)
 
 QString slotSalt(const QString &dbPath)
 {
-    for (const QString &line : dumpTable(dbPath, "key_slots").split(QLatin1Char('\n'))) {
+    for (const QString &line : tableText(dbPath, "key_slots").split(QLatin1Char('\n'))) {
         const QStringList fields = line.split(QLatin1Char('|'));
         if (fields.value(1) == QLatin1String("account"))
             return fields.value(5);
@@ -535,7 +481,7 @@ TEST_F(KeySlotsTest, RecoveryWhileSignedOutSetsThePasswordAndOpensTheRecords)
     }
     AuthService &service = startRun();
     ASSERT_FALSE(service.currentUser());
-    const QString slotRows = dumpTable(dbPath(), "key_slots");
+    const QString slotRows = tableText(dbPath(), "key_slots");
     const QString fresh = QStringLiteral("nowe-haslo-8");
 
     const AuthOutcome wrongCode = await(service.recoverSignedOut(
@@ -547,7 +493,7 @@ TEST_F(KeySlotsTest, RecoveryWhileSignedOutSetsThePasswordAndOpensTheRecords)
     const AuthOutcome weak
         = await(service.recoverSignedOut(QStringLiteral("ola@example.com"), code, QStringLiteral("abc")));
     EXPECT_EQ(weak.message, QStringLiteral("Hasło jest zbyt słabe (minimum 6 znaków)."));
-    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows);
+    EXPECT_EQ(tableText(dbPath(), "key_slots"), slotRows);
     EXPECT_FALSE(service.currentUser());
     EXPECT_TRUE(EncryptionHelper::isLocked());
 
@@ -613,7 +559,7 @@ TEST_F(KeySlotsTest, APasswordChangedElsewhereAsksForTheRecoveryCodeAndRewrapsTh
     ASSERT_TRUE(signIn.currentUser());
     EXPECT_TRUE(signIn.needsRecoveryCode());
 
-    const QString slotRows = dumpTable(dbPath(), "key_slots");
+    const QString slotRows = tableText(dbPath(), "key_slots");
     EXPECT_EQ(
         await(signIn.rewrapWithCode(QStringLiteral("0000-0000-0000-0000-0000-0000-0000-0000"), elsewhere))
             .message,
@@ -621,7 +567,7 @@ TEST_F(KeySlotsTest, APasswordChangedElsewhereAsksForTheRecoveryCodeAndRewrapsTh
     EXPECT_EQ(await(signIn.rewrapWithCode(code, QStringLiteral("zle-haslo"))).message,
         QStringLiteral("Błędne hasło."))
         << "only a password the platform takes is wrapped";
-    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows);
+    EXPECT_EQ(tableText(dbPath(), "key_slots"), slotRows);
 
     const AuthOutcome rewrapped = await(signIn.rewrapWithCode(code, elsewhere));
     ASSERT_TRUE(rewrapped.ok) << rewrapped.message.toStdString();
@@ -669,12 +615,12 @@ TEST_F(KeySlotsTest, WithoutTheCodeAChangedPasswordAsksForAccessAgain)
     changeElsewhere(QStringLiteral("ola@example.com"));
     AuthService &ola = signInAfresh(QStringLiteral("ola@example.com"), elsewhere);
     ASSERT_TRUE(ola.needsRecoveryCode());
-    const QString slotRows = dumpTable(dbPath(), "key_slots");
+    const QString slotRows = tableText(dbPath(), "key_slots");
     EXPECT_EQ(
         await(ola.requestAccessAgain(QStringLiteral("zle-haslo"))).message, QStringLiteral("Błędne hasło."));
     EXPECT_EQ(await(ola.requestAccessAgain(elsewhere)).message.toStdString(),
         "To jedyne konto z dostępem do diagnoz: otworzy je tylko kod odzyskiwania.");
-    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), slotRows);
+    EXPECT_EQ(tableText(dbPath(), "key_slots"), slotRows);
     ASSERT_TRUE(await(ola.rewrapWithCode(code, elsewhere)).ok);
     ASSERT_EQ(await(ola.grantAccess(janUid)), QString());
 
@@ -754,7 +700,7 @@ TEST_F(KeyFileMoveTest, FirstSignInAfterTheUpgradeOwnsEveryRowStillReadsAndTheFi
     ASSERT_EQ(rows.value.size(), 3);
     for (const PatientRow &row : rows.value)
         EXPECT_TRUE(row.name.startsWith(kChild)) << row.name.toStdString();
-    EXPECT_FALSE(dumpTable(dbPath(), "patients").contains(kChild)) << "names are encrypted too";
+    EXPECT_FALSE(tableText(dbPath(), "patients").contains(kChild)) << "names are encrypted too";
 
     // The other account from before waits for Ola's grant.
     AuthService &jan = startRun();
@@ -814,8 +760,8 @@ TEST_F(KeySlotsTest, WithAConfiguredKeyARestartOpensAtOnce)
     ASSERT_TRUE(service.currentUser());
     EXPECT_EQ(service.recordAccess(), RecordAccess::Open);
     EXPECT_EQ(onlyRow()->name, kChild);
-    EXPECT_TRUE(dumpTable(dbPath(), "patients").contains(kChild)) << "the name column stays as it was";
-    EXPECT_EQ(dumpTable(dbPath(), "key_slots"), QString());
+    EXPECT_TRUE(tableText(dbPath(), "patients").contains(kChild)) << "the name column stays as it was";
+    EXPECT_EQ(tableText(dbPath(), "key_slots"), QString());
     qunsetenv("KORVENA_RECORD_KEY");
 }
 

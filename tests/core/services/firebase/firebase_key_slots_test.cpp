@@ -2,65 +2,32 @@
 // remembered refresh token says who the therapist is, only the password opens the records.
 #include "auth_emulator.h"
 
-#include "core/config/app_config.h"
-#include "core/database/db_helper.h"
-#include "core/database/encryption_helper.h"
-#include "core/services/auth_service.h"
 #include "core/services/firebase_auth_backend.h"
-#include "core/services/key_vault.h"
+#include "core/services/key_slot_fixture.h"
 #include "core/services/session_seal.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <memory>
-#include <vector>
 
 namespace korvena {
 namespace {
 
+using namespace key_slots;
+
 const QString kOla = QStringLiteral("ola@example.com");
 const QString kJan = QStringLiteral("jan@example.com");
-const QString kPassword = QStringLiteral("haslo-ola-1");
-const QString kChild = QStringLiteral("Zosia Żółkiewska");
-const QString kRecord
-    = QStringLiteral("{\"name\":\"Zosia Żółkiewska\",\"diagnosis\":\"zaburzenia modulacji\"}");
 
 template <typename T> T await(QFuture<T> future)
 {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return future.isFinished(); }, 30000));
-    return future.isFinished() ? future.result() : T {};
-}
-
-// The table's rows as text, read past the program's connection: a refused step must leave it as it was.
-QString tableText(const QString &dbPath, const char *table)
-{
-    sqlite3 *db = nullptr;
-    QString out;
-    if (sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK) {
-        const QByteArray sql = QByteArray("SELECT * FROM ") + table + " ORDER BY 1";
-        sqlite3_exec(
-            db, sql.constData(),
-            [](void *text, int columns, char **values, char **) {
-                auto *acc = static_cast<QString *>(text);
-                for (int c = 0; c < columns; ++c)
-                    *acc += QString::fromUtf8(values[c] ? values[c] : "NULL") + QLatin1Char('|');
-                *acc += QLatin1Char('\n');
-                return 0;
-            },
-            &out, nullptr);
-    }
-    sqlite3_close(db);
-    return out;
+    return key_slots::await(std::move(future), 30000);
 }
 
 // Another computer's sign-in: the same platform, a folder of its own.
@@ -82,7 +49,7 @@ bool platformAccepts(const QString &email, const QString &password)
     }
 }
 
-class FirebaseKeySlotsTest : public ::testing::Test {
+class FirebaseKeySlotsTest : public KeySlotFixture {
 protected:
     void SetUp() override
     {
@@ -103,8 +70,6 @@ protected:
         EncryptionHelper::resetForTesting();
     }
 
-    QString dataDir() const { return dir.filePath(QStringLiteral("dane")); }
-    QString dbPath() const { return QDir(dataDir()).filePath(DatabaseHelper::fileName()); }
     QString sessionPath() const { return QDir(dataDir()).filePath(FirebaseAuthBackend::sessionFileName()); }
     QString keySlots() const { return tableText(dbPath(), "key_slots"); }
 
@@ -114,17 +79,7 @@ protected:
         const QString path = folder.isEmpty() ? dataDir() : folder;
         if (options.apiKey.isEmpty())
             options = test::emulatorOptions(test::sharedEmulator().host());
-        services.clear();
-        DatabaseHelper::instance().close();
-        AppConfig::setDataDirectory(path);
-        EncryptionHelper::resetForTesting();
-        services.push_back(std::make_unique<AuthService>(std::make_unique<FirebaseAuthBackend>(options, path),
-            std::make_shared<KeyVault>(KeyVault::minimumCost())));
-        AuthService &service = *services.back();
-        QSignalSpy spy(&service, &AuthService::authStateChanged);
-        EXPECT_TRUE(service.initialize().isEmpty());
-        EXPECT_TRUE(spy.wait(30000));
-        return service;
+        return startService(std::make_unique<FirebaseAuthBackend>(options, path), 30000, path);
     }
 
     static void signOut(AuthService &service)
@@ -147,15 +102,6 @@ protected:
         return service.pendingRecoveryCode();
     }
 
-    std::optional<PatientRow> onlyRow()
-    {
-        const auto rows = DatabaseHelper::instance().getAllPatientsSync();
-        EXPECT_TRUE(rows.ok()) << rows.error.toStdString();
-        if (rows.value.size() != 1)
-            return std::nullopt;
-        return rows.value.first();
-    }
-
     void expectTheRecord()
     {
         const auto row = onlyRow();
@@ -163,9 +109,6 @@ protected:
         EXPECT_EQ(row->name, kChild);
         EXPECT_EQ(row->dataJson, kRecord);
     }
-
-    QTemporaryDir dir;
-    std::vector<std::unique_ptr<AuthService>> services;
 };
 
 TEST_F(FirebaseKeySlotsTest, FirstRegistrationOwnsTheFolderAndOnlyThePasswordOpensItAgain)
