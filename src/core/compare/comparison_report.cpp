@@ -19,7 +19,6 @@ using documents::style;
 
 namespace {
 
-const QColor footerColor(0x9E, 0x9E, 0x9E);
 const QColor gridColor(0xE0, 0xE0, 0xE0);
 const QColor axisColor(0x75, 0x75, 0x75);
 const QColor betterColor(0x2E, 0x7D, 0x32);
@@ -306,10 +305,7 @@ BlockList charts(const VisitComparison &comparison)
 
 BlockPtr footer(int page, int count)
 {
-    return column({ space(10),
-        text(QStringLiteral("Korvena – raport porównawczy  |  Strona ") + QString::number(page)
-                + QStringLiteral(" z ") + QString::number(count),
-            style(8, false, footerColor, true, Align::Center)) });
+    return documents::pageFooter(QStringLiteral("raport porównawczy"), page, count);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the diagnostic report and the card share: the font, the section title colour and the way
-// a record's values are printed.
+// What the diagnostic documents share: the font, the section title colour, the page footer and the
+// way a record's values are printed.
 
 #include "core/record/comorbidity_base.h"
 #include "core/record/record_view.h"
@@ -33,6 +33,15 @@ inline QString textAt(const RecordView &record, const char *key)
 inline QString textOr(const RecordView &record, const char *key, const QString &fallback)
 {
     return record.shownOr(key, fallback);
+}
+
+// The footer of a document's pages: "Korvena – <document>  |  Strona <page> z <count>".
+inline pdf::BlockPtr pageFooter(const QString &document, int page, int count)
+{
+    return pdf::column({ pdf::space(10),
+        pdf::text(QStringLiteral("Korvena – ") + document + QStringLiteral("  |  Strona ")
+                + QString::number(page) + QStringLiteral(" z ") + QString::number(count),
+            style(8, false, QColor(0x9E, 0x9E, 0x9E), true, pdf::Align::Center)) });
 }
 
 // The five chapters of the report, each a flow of its own with the page footer.

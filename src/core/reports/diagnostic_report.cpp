@@ -13,7 +13,6 @@ const QColor subtitleColor(0x61, 0x61, 0x61);
 const QColor headerRuleColor(0x00, 0x96, 0x88);
 const QColor hypothesisTitleColor(0xC6, 0x28, 0x28);
 const QColor hypothesisCodesColor(0x37, 0x47, 0x4F);
-const QColor footerColor(0x9E, 0x9E, 0x9E);
 const QColor disclaimerColor(0x75, 0x75, 0x75);
 const QColor sectionFrameColor(0xB0, 0xBE, 0xC5);
 const QString noValue = QStringLiteral("—");
@@ -297,10 +296,7 @@ BlockList chapterFive(const RecordView &record)
 
 BlockPtr reportFooter(int page, int count)
 {
-    return column({ space(10),
-        text(QStringLiteral("Korvena – raport diagnostyczny SI  |  Strona ") + QString::number(page)
-                + QStringLiteral(" z ") + QString::number(count),
-            style(8, false, footerColor, true, Align::Center)) });
+    return pageFooter(QStringLiteral("raport diagnostyczny SI"), page, count);
 }
 
 } // namespace

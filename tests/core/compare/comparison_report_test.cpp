@@ -48,7 +48,7 @@ TEST(ComparisonReport, ListsTheKeysThatChangedAndFoldsTheRest)
     for (const char *expected : { "Raport porównawczy", "Dziecko: Zośka Wiśniewska", "Wizyta kontrolna",
              "Nadwrażliwość dotykowa", "1 lepiej", "Jedzenie (posługiwanie się sztućcami) (wyżej = lepiej)",
              "1 gorzej", "Zaburzenia Modulacji Sensorycznej", "Suma ocen w dyscyplinach", "Ryzyko hipotez",
-             "Przetwarzanie sensoryczne (ASI)" })
+             "Przetwarzanie sensoryczne (ASI)", "Korvena – raport porównawczy | Strona 1 z" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     // Moro stayed at 2: folded away, as is every key no visit holds.
     EXPECT_FALSE(text.contains("Moro")) << text.toStdString();
