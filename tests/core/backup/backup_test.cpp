@@ -323,4 +323,56 @@ TEST_F(BackupTest, AJournalThatDoesNotParseStopsTheStartInsteadOfGuessing)
     EXPECT_EQ(fileBytes(databasePath()), dbBefore);
 }
 
+// Files of the first format kept every database in order; the seeds of the fuzz corpus are such files.
+TEST_F(BackupTest, FilesOfTheFirstFormatStillVerifyAndRestore)
+{
+    struct OldFile {
+        const char *name;
+        int diagnoses;
+        QStringList files;
+    };
+    const OldFile oldFiles[] = {
+        { "one_diagnosis.kbk", 1, { QStringLiteral("korvena.db") } },
+        { "two_databases.kbk", 2, { QStringLiteral("korvena.db"), QStringLiteral("accounts.db") } },
+    };
+    const QDir corpus(
+        qEnvironmentVariable("KORVENA_TEST_SOURCE_DIR") + QStringLiteral("/fuzz/corpus/backup_file"));
+    for (const OldFile &old : oldFiles) {
+        SCOPED_TRACE(old.name);
+        const QString path = corpus.filePath(QString::fromLatin1(old.name));
+        const QByteArray bytes = fileBytes(path);
+        ASSERT_GT(bytes.size(), 10);
+        ASSERT_EQ(bytes.mid(8, 2), QByteArray("\x01\x00", 2));
+        const backup::Result verified = backup::verifyBackup(path, "korvena-fuzz-backup");
+        ASSERT_TRUE(verified.ok()) << verified.error.toStdString();
+        EXPECT_EQ(verified.summary.diagnoses, old.diagnoses);
+        const QString target = _tmp.filePath(QString::fromLatin1(old.name) + QStringLiteral(".dane"));
+        const backup::Result restored = backup::restoreBackup(path, target, "korvena-fuzz-backup", false);
+        ASSERT_TRUE(restored.ok()) << restored.error.toStdString();
+        EXPECT_EQ(restored.summary.files, old.files);
+        EXPECT_EQ(restored.summary.diagnoses, old.diagnoses);
+    }
+}
+
+// The current format, first page last, across several blocks of the copy and both databases.
+TEST_F(BackupTest, ANewFileStoresTheFirstPageLastAndRestoresTheSameDatabase)
+{
+    seedDiagnoses(20);
+    const QString longNote = QString::fromLatin1(QByteArray(2'000'000, 'y').toBase64());
+    ASSERT_TRUE(DatabaseHelper::instance()
+                    .insertPatientSync(QStringLiteral("Długa notatka"),
+                        QStringLiteral("{\"name\":\"Długa notatka\",\"notes\":\"%1\"}").arg(longNote))
+                    .ok());
+    const QMap<qint64, PatientRow> before = readAllRows();
+    const backup::Result made = makeBackup();
+    ASSERT_TRUE(made.ok()) << made.error.toStdString();
+    EXPECT_EQ(fileBytes(backupPath()).mid(8, 2), QByteArray("\x02\x00", 2));
+
+    const QString target = _tmp.filePath(QStringLiteral("odtworzone"));
+    const backup::Result restored = backup::restoreBackup(backupPath(), target, kPassphrase, false);
+    ASSERT_TRUE(restored.ok()) << restored.error.toStdString();
+    switchTo(target);
+    EXPECT_EQ(readAllRows(), before);
+}
+
 } // namespace
