@@ -70,6 +70,26 @@ inline std::optional<PatientRow> onlyRow()
 
 class KeySlotFixture : public ::testing::Test {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        DatabaseHelper::instance().close();
+        enterEnvironment();
+        AppConfig::setDataDirectory(dataDir());
+        ASSERT_TRUE(AppConfig::ensureDataDirectory().isEmpty());
+        EncryptionHelper::resetForTesting();
+    }
+    void TearDown() override
+    {
+        services.clear();
+        DatabaseHelper::instance().close();
+        leaveEnvironment();
+        EncryptionHelper::resetForTesting();
+    }
+    // The process environment of a test: without a configured record key, and back after it.
+    virtual void enterEnvironment() { qunsetenv("KORVENA_RECORD_KEY"); }
+    virtual void leaveEnvironment() { qunsetenv("KORVENA_RECORD_KEY"); }
+
     QString dataDir() const { return dir.filePath(QStringLiteral("dane")); }
     QString dbPath() const { return QDir(dataDir()).filePath(DatabaseHelper::fileName()); }
 

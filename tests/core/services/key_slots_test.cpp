@@ -29,24 +29,16 @@ template <typename T> T await(QFuture<T> future)
 
 class KeySlotsTest : public KeySlotFixture {
 protected:
-    void SetUp() override
+    void enterEnvironment() override
     {
-        ASSERT_TRUE(dir.isValid());
-        DatabaseHelper::instance().close();
         savedKey = qgetenv("KORVENA_RECORD_KEY");
         qunsetenv("KORVENA_RECORD_KEY");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-        AppConfig::setDataDirectory(dataDir());
-        ASSERT_TRUE(AppConfig::ensureDataDirectory().isEmpty());
-        EncryptionHelper::resetForTesting();
     }
-    void TearDown() override
+    void leaveEnvironment() override
     {
-        services.clear();
-        DatabaseHelper::instance().close();
         if (!savedKey.isEmpty())
             qputenv("KORVENA_RECORD_KEY", savedKey);
-        EncryptionHelper::resetForTesting();
     }
 
     // A fresh run of the program: nothing in memory, the files as they are.

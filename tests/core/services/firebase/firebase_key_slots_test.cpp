@@ -55,19 +55,7 @@ protected:
     {
         const QString error = test::readySharedEmulator();
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        ASSERT_TRUE(dir.isValid());
-        DatabaseHelper::instance().close();
-        qunsetenv("KORVENA_RECORD_KEY");
-        AppConfig::setDataDirectory(dataDir());
-        ASSERT_TRUE(AppConfig::ensureDataDirectory().isEmpty());
-        EncryptionHelper::resetForTesting();
-    }
-    void TearDown() override
-    {
-        services.clear();
-        DatabaseHelper::instance().close();
-        qunsetenv("KORVENA_RECORD_KEY");
-        EncryptionHelper::resetForTesting();
+        KeySlotFixture::SetUp();
     }
 
     QString sessionPath() const { return QDir(dataDir()).filePath(FirebaseAuthBackend::sessionFileName()); }
