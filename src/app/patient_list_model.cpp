@@ -415,14 +415,26 @@ const QString unreadableAge = QStringLiteral("Błąd odczytu");
 
 } // namespace
 
-QString formatCreatedAt(const QString &iso, const QDateTime &now)
+QDateTime parseCreatedAt(const QString &iso, const QDateTime &now)
 {
     QDateTime time = QDateTime::fromString(iso, Qt::ISODateWithMs);
     if (!time.isValid()) {
         const QDate date = QDate::fromString(iso, Qt::ISODate);
         time = date.isValid() ? date.startOfDay() : now;
     }
+    return time;
+}
+
+namespace {
+QString shownTime(const QDateTime &time)
+{
     return time.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+}
+} // namespace
+
+QString formatCreatedAt(const QString &iso, const QDateTime &now)
+{
+    return shownTime(parseCreatedAt(iso, now));
 }
 
 QString nameInitial(const QString &name)
@@ -512,9 +524,8 @@ PatientEntry makeEntry(ScannedRow row, const QDateTime &now)
 {
     PatientEntry entry;
     entry.id = row.id;
-    entry.initial = nameInitial(row.name);
     entry.name = std::move(row.name);
-    entry.createdAt = formatCreatedAt(row.createdAt, now);
+    entry.created = parseCreatedAt(row.createdAt, now);
     if (row.age) {
         entry.age = std::move(*row.age);
     } else {
@@ -603,6 +614,8 @@ struct PatientListModel::Stream {
     QList<ScannedRow> rows;
     Batch batch;
     int batchRows = firstBatchRows;
+    // The first rows are not drawn yet: the read goes on, but what it reads waits here.
+    bool holding = false;
 };
 
 namespace {
@@ -672,9 +685,9 @@ QVariant PatientListModel::data(const QModelIndex &index, int role) const
     case AgeRole:
         return e.age;
     case CreatedAtRole:
-        return e.createdAt;
+        return shownTime(e.created);
     case InitialRole:
-        return e.initial;
+        return nameInitial(e.name);
     case ErrorRole:
         return e.error;
     case IdRole:
@@ -809,7 +822,7 @@ void PatientListModel::readPiece(const std::shared_ptr<Stream> &stream)
                 if (rowReadObserver)
                     rowReadObserver(read);
             }
-            if (stream->rows.size() >= stream->batchRows) {
+            if (!stream->holding && stream->rows.size() >= stream->batchRows) {
                 deliver(stream, false);
                 stream->batchRows = std::min(stream->batchRows * 4, largestBatchRows);
             }
@@ -820,21 +833,37 @@ void PatientListModel::readPiece(const std::shared_ptr<Stream> &stream)
     if (!read.ok()) {
         stream->batch.failed = true;
         stream->batch.error = read.error;
+        stream->holding = false;
         deliver(stream, true);
         return;
     }
     if (stream->cursor.finished) {
-        deliver(stream, true);
+        // A read that ends before the first rows are drawn hands the rest on once they are.
+        if (!stream->holding)
+            deliver(stream, true);
         return;
     }
     if (first) {
-        // The rest waits until the first rows are on screen: both cores go to the first frame. The
-        // word to go on follows the first rows through the entry thread, so it lands after them.
+        // The rest of the rows are delivered once the first ones are on screen: the UI thread and
+        // the entry thread leave the first frame alone. The word to go on follows the first rows
+        // through the entry thread, so it lands after them. Storage reads on meanwhile.
         stream->batch.continuesAfterShown = true;
         deliver(stream, false);
-        return;
+        stream->holding = true;
     }
     DatabaseHelper::instance().runOnStorageThread([stream] { readPiece(stream); });
+}
+
+void PatientListModel::releaseHeldRows(const std::shared_ptr<Stream> &stream)
+{
+    if (stream->stopped || !std::exchange(stream->holding, false))
+        return;
+    if (stream->cursor.finished)
+        deliver(stream, true);
+    else if (!stream->rows.isEmpty())
+        deliver(stream, false);
+    // The rows held are as many as a few batches would have held: the next ones are large.
+    stream->batchRows = largestBatchRows;
 }
 
 void PatientListModel::continueAfterFirstFrame()
@@ -842,7 +871,7 @@ void PatientListModel::continueAfterFirstFrame()
     const std::shared_ptr<Stream> stream = m_stream;
     auto resume = [stream] {
         if (!stream->stopped && !stream->resumed.exchange(true))
-            DatabaseHelper::instance().runOnStorageThread([stream] { readPiece(stream); });
+            DatabaseHelper::instance().runOnStorageThread([stream] { releaseHeldRows(stream); });
     };
     QQuickWindow *window = nullptr;
     for (QObject *o = parent(); o && !window; o = o->parent()) {

@@ -20,13 +20,13 @@ namespace korvena {
 
 // One stored row as the list shows it; built off the UI thread from the decrypted row. The record
 // itself is not kept: 10,000 of them would double the program's memory. It is read again by id
-// when the entry is opened or printed.
+// when the entry is opened or printed. The shown time and the initial are made when a delegate
+// asks: a string less each per entry is less to allocate at 100,000 rows, and to free again.
 struct PatientEntry {
     qint64 id = 0;
     QString name;
     QString age;
-    QString createdAt;
-    QString initial;
+    QDateTime created;
     bool error = false;
 };
 
@@ -40,6 +40,8 @@ QList<PatientEntry> makePatientEntries(const QList<PatientRow> &rows, const QDat
 RecordJson entryRecord(const PatientRow &row);
 // Why an entry's record could not be fetched when its row has gone since the list was read.
 QString recordGoneError();
+// An ISO-8601 time, or `now` when it does not parse.
+QDateTime parseCreatedAt(const QString &iso, const QDateTime &now);
 // "dd.MM.yyyy HH:mm" of an ISO-8601 time, or of `now` when it does not parse.
 QString formatCreatedAt(const QString &iso, const QDateTime &now);
 // The first character of the name in upper case, "?" for an empty name.
@@ -146,8 +148,10 @@ private:
     // Hands the rows read so far (and `changes`, if any) to the entry thread, then to the model.
     static void deliver(
         const std::shared_ptr<Stream> &stream, bool last, PatientListChanges *changes = nullptr);
-    // Lets the read go on once the first rows have been drawn.
+    // Lets the rows read meanwhile go on once the first rows have been drawn.
     void continueAfterFirstFrame();
+    // On the storage thread: hands on the rows read while the first ones were being drawn.
+    static void releaseHeldRows(const std::shared_ptr<Stream> &stream);
     void applyStoredCount(int stored);
     bool matches(QStringView key) const;
     // The lower-cased name of m_all[i], the text a search looks in.
