@@ -108,18 +108,10 @@ void BM_AsiGradeChange(benchmark::State &state, const char *key, const char *met
         return;
     }
     QObject *values = form->property("form").value<QObject *>();
-    int i = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+    changeToNextFrame(state, metric, [values, key](int i) {
         QMetaObject::invokeMethod(values, "setValue", Q_ARG(QString, QString::fromLatin1(key)),
-            Q_ARG(QVariant, QString::number(++i % 5)));
-        if (!waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, metric, t.nsecsElapsed());
-    }
+            Q_ARG(QVariant, QString::number(i % 5)));
+    });
 }
 
 // Opening a method panel for the first time (the view is built then) to its first frame.

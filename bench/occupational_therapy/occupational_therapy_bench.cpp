@@ -76,19 +76,10 @@ void BM_SliderMove(benchmark::State &state)
         state.SkipWithError("no slider");
         return;
     }
-    int i = 0;
-    for (auto _ : state) {
-        const double value = 1 + (++i % 5);
-        QElapsedTimer t;
-        t.start();
-        slider->setProperty("value", value);
+    changeToNextFrame(state, "sliderMove", [slider](int i) {
+        slider->setProperty("value", 1.0 + (i % 5));
         QMetaObject::invokeMethod(slider, "moved");
-        if (!waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, "sliderMove", t.nsecsElapsed());
-    }
+    });
 }
 
 // The process skills' instruction button pressed, to the first frame with the sheet.

@@ -79,18 +79,10 @@ void BM_VasSliderMove(benchmark::State &state)
         return;
     }
     QObject *values = form->property("form").value<QObject *>();
-    int i = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
+    changeToNextFrame(state, "slider", [values](int i) {
         QMetaObject::invokeMethod(values, "setValue", Q_ARG(QString, QStringLiteral("painIntensityVas")),
-            Q_ARG(QVariant, double(++i % 11)));
-        if (!waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, "slider", t.nsecsElapsed());
-    }
+            Q_ARG(QVariant, double(i % 11)));
+    });
 }
 
 void printTable()

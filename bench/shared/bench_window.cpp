@@ -164,6 +164,22 @@ void formPageSwitch(benchmark::State &state, int from, int to, const std::string
     }
 }
 
+void changeToNextFrame(
+    benchmark::State &state, const std::string &name, const std::function<void(int i)> &change)
+{
+    int i = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        change(++i);
+        if (!waitFrame()) {
+            state.SkipWithError("no frame");
+            return;
+        }
+        record(state, name, t.nsecsElapsed());
+    }
+}
+
 void minimalWindowOpen(benchmark::State &state)
 {
     QQmlComponent component(engine());
@@ -191,17 +207,7 @@ void minimalWindowChange(benchmark::State &state)
         state.SkipWithError("no item");
         return;
     }
-    int i = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        item->setProperty("n", ++i);
-        if (!waitFrame()) {
-            state.SkipWithError("no frame");
-            return;
-        }
-        record(state, "minimalChange", t.nsecsElapsed());
-    }
+    changeToNextFrame(state, "minimalChange", [&item](int i) { item->setProperty("n", i); });
 }
 
 double peakResidentMb()

@@ -44,6 +44,10 @@ std::unique_ptr<QQuickItem> openFormPage(benchmark::State &state, int page);
 void formPageSwitch(benchmark::State &state, int from, int to, const std::string &name,
     const std::function<const char *(QQuickItem *form)> &check = {});
 
+// Each iteration's `change(i)` (i = 1, 2, ...) timed to the next frame and kept under `name`.
+void changeToNextFrame(
+    benchmark::State &state, const std::string &name, const std::function<void(int i)> &change);
+
 // A label and a button created to their first frame ("minimalOpen"), or the label changed to the
 // next frame ("minimalChange"): the floor of every figure of the run.
 void minimalWindowOpen(benchmark::State &state);
