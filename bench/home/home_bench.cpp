@@ -232,7 +232,9 @@ void BM_OpenWhileStreaming(benchmark::State &state, int rows)
         QElapsedTimer t;
         t.start();
         auto opened = DatabaseHelper::instance().getPatient(oldest);
-        opened.waitForFinished();
+        // As the page waits: a blocking wait would run the task itself on this thread, where it
+        // queues for the storage lock behind every piece instead of behind one.
+        spinUntil([&] { return opened.isFinished(); });
         keep(state, "openStreaming/" + std::to_string(rows), t.nsecsElapsed());
         const bool streaming = model.streaming();
         spinUntil([&] { return done; });
