@@ -463,17 +463,39 @@ private:
                 return fail(QStringLiteral("spis zawartości kopii jest uszkodzony"));
             return true;
         }
-        bool synced = writeDone() && _file->flush();
-#ifdef Q_OS_UNIX
-        synced = synced && (!_durable || ::fsync(_file->handle()) == 0);
-#endif
-        _file.reset();
-        if (!synced)
+        const bool written = writeDone() && _file->flush();
+        if (!written) {
+            _file.reset();
             return fail(QStringLiteral("nie można zapisać %1 na dysk").arg(_name));
+        }
+        // The bytes go on to the disk while the next file is written and the files are checked.
+        if (_durable)
+            _syncs.push_back(std::async(std::launch::async,
+                [file = std::shared_ptr<QFile>(std::move(_file)), name = _name]() -> QString {
+#ifdef Q_OS_UNIX
+                    if (::fsync(file->handle()) != 0)
+                        return QStringLiteral("nie można zapisać %1 na dysk").arg(name);
+#endif
+                    return {};
+                }));
+        _file.reset();
         _received << _name;
         return true;
     }
 
+public:
+    // Waits until every file written is on the disk (durable readers only); empty when they all are.
+    QString synced()
+    {
+        QString error;
+        for (std::future<QString> &sync : _syncs)
+            if (QString problem = sync.get(); error.isEmpty())
+                error = problem;
+        _syncs.clear();
+        return error;
+    }
+
+private:
     QString _folder;
     bool _durable = true;
     QByteArray _head;
@@ -486,6 +508,7 @@ private:
     bool _inEntry = false;
     std::unique_ptr<QFile> _file;
     std::future<bool> _writing;
+    std::vector<std::future<QString>> _syncs;
     std::optional<Json> _manifest;
     QStringList _received;
     QString _error;
@@ -524,6 +547,8 @@ Result unpackAndCheck(const QString &path, QByteArrayView passphrase, const QStr
             return refused(
                 QStringLiteral("baza %1 w kopii nie przechodzi kontroli spójności: %2").arg(name, problems));
     }
+    if (QString error = payload.synced(); !error.isEmpty())
+        return refused(error);
     int rc = SQLITE_OK;
     Db records = openSnapshot(QDir(folder).filePath(DatabaseHelper::fileName()), &rc);
     if (rc == SQLITE_OK)
@@ -672,6 +697,10 @@ Result writeBackup(const QDir &data, const QStringList &present, const QString &
     for (Snapshot &snapshot : snapshots) {
         if (error.isEmpty())
             error = writer.write(entryHeader(snapshot.name, quint64(snapshot.size)));
+        // Blocks as long as the chunks then go to the cipher as they are.
+        static_assert(PageStream::kBlockBytes == qsizetype(kChunkSize));
+        if (error.isEmpty())
+            error = writer.flush();
         QByteArrayView block;
         while (error.isEmpty() && snapshot.stream->next(&block)) {
             error = writer.write(block);

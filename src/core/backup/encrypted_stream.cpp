@@ -208,6 +208,19 @@ QString EncryptedWriter::write(QByteArrayView plain)
     return {};
 }
 
+QString EncryptedWriter::flush()
+{
+    if (!_open)
+        return QStringLiteral("kopia nie jest otwarta do zapisu");
+    if (_pending.isEmpty())
+        return {};
+    if (QString error = pushChunk(_pending, false); !error.isEmpty())
+        return error;
+    sodium_memzero(_pending.data(), std::size_t(_pending.size()));
+    _pending.clear();
+    return {};
+}
+
 QString EncryptedWriter::finish()
 {
     if (!_open)

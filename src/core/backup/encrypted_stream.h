@@ -49,6 +49,8 @@ public:
     // Empty on success, else a Polish reason.
     QString begin(const QString &path, QByteArrayView passphrase, KdfLimits limits);
     QString write(QByteArrayView plain);
+    // Ends the chunk being filled, so that the next whole chunks go to the cipher without a copy.
+    QString flush();
     QString finish();
 
 private:
