@@ -3,6 +3,10 @@
 #include "core/database/db_helper.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -144,6 +148,56 @@ TEST_F(PatientListStreamingTest, FirstRowsArriveBeforeTheWholeTableHasBeenRead)
     ASSERT_TRUE(!loaded.isEmpty() || loaded.wait(10000));
     EXPECT_EQ(names(), stored);
     EXPECT_FALSE(model->streaming());
+    EXPECT_EQ(model->headingCount(), kRows);
+    EXPECT_EQ(loaded.size(), 1);
+}
+
+TEST_F(PatientListStreamingTest, TheReadGoesOnWhileTheFirstRowsAreDrawnAndTheRestFollowsTheFrame)
+{
+    QQuickWindow window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QQuickItem page(window.contentItem());
+    tester.reset();
+    model = std::make_unique<PatientListModel>(&page);
+    tester = std::make_unique<QAbstractItemModelTester>(
+        model.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    // The model goes before the page that owns it as well.
+    const auto dropModel = qScopeGuard([&] {
+        tester.reset();
+        model.reset();
+    });
+    std::atomic_int read { 0 };
+    PatientListModel::setRowReadObserverForTesting([&](int rows) { read = rows; });
+    const auto noObserver = qScopeGuard([] { PatientListModel::setRowReadObserverForTesting({}); });
+    // The frame that shows the first rows is drawn only once storage has read the whole table: a
+    // read that waited for that frame would be stuck until the model gives up on it.
+    int readWhenDrawn = -1;
+    QObject::connect(
+        &window, &QQuickWindow::beforeSynchronizing, model.get(),
+        [&] {
+            if (model->totalCount() == 0 || readWhenDrawn >= 0)
+                return;
+            QElapsedTimer waited;
+            waited.start();
+            while (read < kRows && waited.elapsed() < 5000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            readWhenDrawn = read;
+        },
+        Qt::DirectConnection);
+    QList<int> arrivals;
+    QObject::connect(model.get(), &QAbstractItemModel::rowsInserted,
+        [&](const QModelIndex &, int first, int last) { arrivals << last - first + 1; });
+    QSignalSpy loaded(model.get(), &PatientListModel::loaded);
+
+    model->refreshPatients();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 10000));
+    EXPECT_EQ(readWhenDrawn, kRows);
+    EXPECT_EQ(model->rowsReadAtFirstDelivery(), PatientListModel::firstBatchRows);
+    // Everything read meanwhile lands at once behind the first rows.
+    EXPECT_EQ(arrivals, QList<int> { kRows - PatientListModel::firstBatchRows });
+    EXPECT_EQ(names(), stored);
     EXPECT_EQ(model->headingCount(), kRows);
     EXPECT_EQ(loaded.size(), 1);
 }
