@@ -1,4 +1,4 @@
-// Backup figures, each beside a floor measured in the same run (median of 3):
+// Backup figures, each beside a floor measured in the same run (median of kRuns):
 //   backup of 10,000 diagnoses (online snapshot + Argon2id + secret-stream + fsync)  vs  cp of the same bytes
 //   restore into an empty folder (decrypt + integrity check + swap)                  vs  cp of the same bytes
 //   export of one child (report PDF + card PDF + JSON, one ZIP)                     goal: under 300 ms
@@ -37,6 +37,8 @@ using namespace korvena;
 namespace {
 
 constexpr int kRows = 10000;
+// Five runs a figure: a single slow fsync or a neighbour's build must not make the median.
+constexpr int kRuns = 5;
 constexpr char kKey[] = "Bench-record-key-0123456789abcde";
 constexpr char kPassphrase[] = "hasło kopii do pomiarów";
 
@@ -148,31 +150,32 @@ int main(int argc, char **argv)
     const QString file = QDir(work.path()).filePath(QStringLiteral("kopia.kopia"));
 
     const double cpMs = medianMs(
-        3, [&] { QFile::remove(copy); }, [&] { cp(db, copy); });
+        kRuns, [&] { QFile::remove(copy); }, [&] { cp(db, copy); });
     bool ok = true;
     const double backupMs = medianMs(
-        3, [&] { QFile::remove(file); },
+        kRuns, [&] { QFile::remove(file); },
         [&] { ok = ok && backup::createBackup(data, file, kPassphrase).ok(); });
     int restoreRun = 0;
-    const double restoreMs = medianMs(3, {}, [&] {
+    const double restoreMs = medianMs(kRuns, {}, [&] {
         const QString target = QDir(work.path()).filePath(QStringLiteral("odtworzone-%1").arg(restoreRun++));
         ok = ok && backup::restoreBackup(file, target, kPassphrase, false).ok();
     });
-    const double verifyMs = medianMs(3, {}, [&] { ok = ok && backup::verifyBackup(file, kPassphrase).ok(); });
+    const double verifyMs
+        = medianMs(kRuns, {}, [&] { ok = ok && backup::verifyBackup(file, kPassphrase).ok(); });
     // The same work with the cheapest derivation: the size-dependent part, measured rather than subtracted.
     const backup::KdfLimits cheap { crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN };
     const QString cheapFile = QDir(work.path()).filePath(QStringLiteral("tania.kopia"));
     const double cheapBackupMs = medianMs(
-        3, [&] { QFile::remove(cheapFile); },
+        kRuns, [&] { QFile::remove(cheapFile); },
         [&] { ok = ok && backup::createBackup(data, cheapFile, kPassphrase, cheap).ok(); });
-    const double cheapRestoreMs = medianMs(3, {}, [&] {
+    const double cheapRestoreMs = medianMs(kRuns, {}, [&] {
         const QString target = QDir(work.path()).filePath(QStringLiteral("odtworzone-%1").arg(restoreRun++));
         ok = ok && backup::restoreBackup(cheapFile, target, kPassphrase, false).ok();
     });
     const double cheapVerifyMs
-        = medianMs(3, {}, [&] { ok = ok && backup::verifyBackup(cheapFile, kPassphrase).ok(); });
+        = medianMs(kRuns, {}, [&] { ok = ok && backup::verifyBackup(cheapFile, kPassphrase).ok(); });
     const backup::KdfLimits limits;
-    const double kdfMs = medianMs(3, {}, [&] {
+    const double kdfMs = medianMs(kRuns, {}, [&] {
         unsigned char key[64];
         unsigned char salt[crypto_pwhash_SALTBYTES] = {};
         ok = ok
@@ -181,10 +184,10 @@ int main(int argc, char **argv)
                 == 0;
     });
     std::vector<double> syncs;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kRuns; ++i)
         syncs.push_back(fsyncMs(db, copy));
     std::sort(syncs.begin(), syncs.end());
-    const double syncMs = syncs[1];
+    const double syncMs = syncs[syncs.size() / 2];
 
     // The exported child is saved as the program saves, so its record opens.
     AppConfig::setDataDirectory(data);
@@ -199,7 +202,7 @@ int main(int argc, char **argv)
     ok = ok && rows && rows->size() == 1;
     (void)backup::exportDiagnoses({ childId }, zip); // warms the fonts and the glyph caches
     const double exportMs = medianMs(
-        3, [&] { QFile::remove(zip); },
+        kRuns, [&] { QFile::remove(zip); },
         [&] {
             const auto found = backup::childDiagnoses(childId, &error);
             ok = ok && found && backup::exportDiagnoses({ found->front().id }, zip).isEmpty();

@@ -635,6 +635,16 @@ void removeLeftovers(const QDir &data)
 
 QString finishPendingRestore(const QString &dataDir);
 
+// Those of `names` that are in `data`.
+QStringList existing(const QDir &data, const QStringList &names)
+{
+    QStringList found;
+    for (const QString &name : names)
+        if (QFileInfo::exists(data.filePath(name)))
+            found << name;
+    return found;
+}
+
 // Takes the snapshots of `present` and writes them to `outPath`; the caller holds the folder's lock.
 Result writeBackup(const QDir &data, const QStringList &present, const QString &outPath,
     QByteArrayView passphrase, const KdfLimits &limits, const Progress &progress, bool asCopied,
@@ -773,10 +783,7 @@ Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayVi
     if (QString pending = finishPendingRestore(dataDir); !pending.isEmpty())
         return failed(pending);
 
-    QStringList present;
-    for (const QString &name : databaseNames())
-        if (QFileInfo::exists(data.filePath(name)))
-            present << name;
+    const QStringList present = existing(data, databaseNames());
     bool outOfOrder = false;
     Result result = writeBackup(data, present, outPath, passphrase, limits, progress, true, &outOfOrder);
     // SQLite wrote the copy in an order the cipher could not follow: again, the pages all kept until
@@ -836,10 +843,7 @@ Result prepareRestore(const QString &path, const QString &dataDir, QByteArrayVie
         return busy(dataDir);
     if (QString pending = finishPendingRestore(dataDir); !pending.isEmpty())
         return failed(pending);
-    QStringList present;
-    for (const QString &name : setFileNames())
-        if (QFileInfo::exists(data.filePath(name)))
-            present << name;
+    const QStringList present = existing(data, setFileNames());
     const bool hasDatabase = std::any_of(
         present.begin(), present.end(), [](const QString &name) { return databaseNames().contains(name); });
     if (hasDatabase && !replace)
