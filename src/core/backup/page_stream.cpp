@@ -228,7 +228,7 @@ PageStream::Block &PageStream::blockFor(std::size_t index, std::unique_lock<std:
         block.data = std::move(_spare.back());
         _spare.pop_back();
     } else {
-        block.data = std::make_unique<char[]>(std::size_t(kBlockBytes));
+        block.data = std::make_unique_for_overwrite<char[]>(std::size_t(kBlockBytes));
     }
     _buffered += kBlockBytes;
     const qsizetype length = blockLength(index);
