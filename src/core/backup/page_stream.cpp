@@ -296,10 +296,13 @@ int PageStream::read(void *data, int bytes, qint64 offset)
             _changed.notify_all();
             return SQLITE_IOERR_READ;
         }
+        // Page by page: a page not written yet reads as zeros, as a hole in a file does.
+        const Block &block = _blocks[index];
         const qint64 start = _head + qint64(index) * kBlockBytes;
-        const qint64 take = std::min(offset + bytes, start + blockLength(index)) - at;
-        if (_blocks[index].data)
-            std::memcpy(out + (at - offset), _blocks[index].data.get() + (at - start), std::size_t(take));
+        const qint64 pageEnd = start + (at - start) / _pageSize * _pageSize + _pageSize;
+        const qint64 take = std::min(offset + bytes, pageEnd) - at;
+        if (block.data && block.written[std::size_t((at - start) / _pageSize)])
+            std::memcpy(out + (at - offset), block.data.get() + (at - start), std::size_t(take));
         at += take;
     }
     return offset + bytes <= _extent ? SQLITE_OK : SQLITE_IOERR_SHORT_READ;
