@@ -682,9 +682,10 @@ DbResult<qint64> DatabaseHelper::insertPatientSync(
     });
 }
 
-DbResult<int> DatabaseHelper::updatePatientSync(
-    qint64 id, const QString &name, const QString &dataJson, const QString &draftKey)
+DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, const QString &dataJson,
+    const QString &draftKey, const QString &expectedStamp)
 {
+    Q_UNUSED(expectedStamp); // TODO(server): the conflict check
     using Result = DbResult<int>;
     return guarded<Result>([&]() -> Result {
         if (EncryptionHelper::isLocked())
@@ -831,11 +832,38 @@ QFuture<DbResult<qint64>> DatabaseHelper::insertPatient(
         &_pool, [this, name, dataJson, draftKey] { return insertPatientSync(name, dataJson, draftKey); });
 }
 
-QFuture<DbResult<int>> DatabaseHelper::updatePatient(
-    qint64 id, const QString &name, const QString &dataJson, const QString &draftKey)
+QFuture<DbResult<int>> DatabaseHelper::updatePatient(qint64 id, const QString &name, const QString &dataJson,
+    const QString &draftKey, const QString &expectedStamp)
 {
-    return QtConcurrent::run(&_pool,
-        [this, id, name, dataJson, draftKey] { return updatePatientSync(id, name, dataJson, draftKey); });
+    return QtConcurrent::run(&_pool, [this, id, name, dataJson, draftKey, expectedStamp] {
+        return updatePatientSync(id, name, dataJson, draftKey, expectedStamp);
+    });
+}
+
+ServerStore *DatabaseHelper::server()
+{
+    return nullptr; // TODO(server)
+}
+
+bool DatabaseHelper::usesServer() const
+{
+    return false; // TODO(server)
+}
+
+QString DatabaseHelper::serverDescription() const
+{
+    return {};
+}
+
+void DatabaseHelper::setTherapist(const QString &name)
+{
+    Q_UNUSED(name); // TODO(server)
+}
+
+QString DatabaseHelper::conflictError(const QString &savedBy, const QString &stamp)
+{
+    Q_UNUSED(savedBy);
+    return stamp; // TODO(server)
 }
 
 QFuture<DbResult<int>> DatabaseHelper::deletePatient(qint64 id)

@@ -20,6 +20,7 @@ struct sqlite3;
 namespace korvena {
 
 class SqliteConnection;
+class ServerStore;
 
 // One row of `patients`; after reading, dataJson holds the decrypted JSON text.
 struct PatientRow {
@@ -82,6 +83,9 @@ enum class DbStatus {
     // updatePatient refused: the stored record does not currently decrypt to valid JSON,
     // so overwriting it could destroy a record that the right key still opens.
     Unreadable,
+    // updatePatient refused: the row was saved again (by someone else) after the form opened it;
+    // `savedBy` and `stamp` of the result say who and when. Nothing was written.
+    Conflict,
 };
 
 // Every operation completes with a result; the future itself never fails.
@@ -90,12 +94,16 @@ template <typename T> struct DbResult {
     T value {};
     DbStatus status = DbStatus::Ok;
     QString error;
+    // After a successful insert or update: the row's new created_at. On Conflict: the created_at of
+    // the save that came in between, and `savedBy` the therapist who made it (empty when not known).
+    QString stamp;
+    QString savedBy;
 
     bool ok() const { return status == DbStatus::Ok; }
     static DbResult success(T v) { return DbResult { std::move(v), DbStatus::Ok, {} }; }
     static DbResult failure(QString e, DbStatus s = DbStatus::Failed)
     {
-        return DbResult { T {}, s, std::move(e) };
+        return DbResult { T {}, s, std::move(e), {}, {} };
     }
 };
 
@@ -119,8 +127,10 @@ public:
     QFuture<DbResult<qint64>> insertPatient(
         const QString &name, const QString &dataJson, const QString &draftKey = {});
     // 1, or 0 when no such row; status Unreadable (nothing written) when the stored record cannot be read.
-    QFuture<DbResult<int>> updatePatient(
-        qint64 id, const QString &name, const QString &dataJson, const QString &draftKey = {});
+    // A non-empty `expectedStamp` (the row's created_at when the form opened it) makes the update
+    // refuse with status Conflict when the row has been saved since.
+    QFuture<DbResult<int>> updatePatient(qint64 id, const QString &name, const QString &dataJson,
+        const QString &draftKey = {}, const QString &expectedStamp = {});
     QFuture<DbResult<int>> deletePatient(qint64 id);
     // True when the row exists and its record decrypts to valid JSON; false when it exists and does not.
     // A missing row gives false with status Ok.
@@ -147,8 +157,8 @@ public:
     DbResult<QList<PatientRow>> getAllPatientsSync();
     DbResult<qint64> insertPatientSync(
         const QString &name, const QString &dataJson, const QString &draftKey = {});
-    DbResult<int> updatePatientSync(
-        qint64 id, const QString &name, const QString &dataJson, const QString &draftKey = {});
+    DbResult<int> updatePatientSync(qint64 id, const QString &name, const QString &dataJson,
+        const QString &draftKey = {}, const QString &expectedStamp = {});
     DbResult<int> deletePatientSync(qint64 id);
     DbResult<bool> isRowReadableSync(qint64 id);
     DbResult<std::optional<PatientRow>> getPatientSync(qint64 id);
@@ -184,6 +194,16 @@ public:
         return DbResult<QList<Summary>>::success(std::move(summaries));
     }
 
+    // The rows live on a PostgreSQL server (KORVENA_DATABASE_URL / database/url holds a postgresql://
+    // URL) instead of the local file; drafts stay in the local file either way. Read when opening.
+    bool usesServer() const;
+    // host:port/database of the server in use, without user or password; empty for the local file.
+    QString serverDescription() const;
+    // The signed-in therapist, stored with each save so that a conflicting save can say who it was.
+    void setTherapist(const QString &name);
+    // The text of a Conflict result: who saved the row and when.
+    static QString conflictError(const QString &savedBy, const QString &stamp);
+
     // Opens the database now if it is not open yet; returns the error text, empty on success.
     QString open();
     // Waits for queued operations and closes the connection; the next call opens
@@ -207,6 +227,9 @@ private:
     DatabaseHelper();
     ~DatabaseHelper();
 
+    // The server store when the rows live on a server (usesServer()), else null. KeyVault keeps the
+    // key slots there, beside the rows.
+    ServerStore *server();
     // Returns the cached connection, opening it first (initDB); null and `error` set on failure.
     SqliteConnection *database(QString *error);
     QString initDB(SqliteConnection &db, const QString &path);
