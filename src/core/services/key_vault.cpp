@@ -3,9 +3,10 @@
 #include "core/config/logging.h"
 #include "core/database/db_helper.h"
 #include "core/database/encryption_helper.h"
+#include "core/database/server_store.h"
 #include "core/database/sqlite_connection.h"
+#include "core/services/key_slot_store.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -172,11 +173,6 @@ QString newRecoveryCode()
     return grouped;
 }
 
-QString nowText()
-{
-    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-}
-
 QString accountSlot(const QString &uid)
 {
     return QStringLiteral("account:") + uid;
@@ -196,97 +192,7 @@ const QString kPendingKind = QStringLiteral("pending");
         QStringLiteral("The password signs in but does not open this account's key slot."));
 }
 
-struct SlotRow {
-    QString slot;
-    QString kind;
-    QString account;
-    QString email;
-    QString displayName;
-    QByteArray salt;
-    KeyVault::Cost cost {};
-    QString wrappedKey;
-    QString publicKey;
-    QString wrappedSecret;
-    QString sealedKey;
-    QString createdAt;
-};
-
-void check(SqliteConnection &db, bool ok)
-{
-    if (!ok)
-        fail(db.lastError());
-}
-
-std::optional<SlotRow> readSlot(SqliteConnection &db, const QString &slot)
-{
-    SqliteStatement stmt
-        = db.prepare("SELECT slot, kind, account, email, display_name, salt, ops_limit, mem_limit, "
-                     "wrapped_key, public_key, "
-                     "wrapped_secret, sealed_key, created_at FROM key_slots WHERE slot = ?1");
-    check(db, stmt.isValid());
-    stmt.bind(1, slot);
-    const int rc = stmt.step();
-    if (rc == SQLITE_DONE)
-        return std::nullopt;
-    check(db, rc == SQLITE_ROW);
-    SlotRow row;
-    row.slot = stmt.columnText(0);
-    row.kind = stmt.columnText(1);
-    row.account = stmt.columnText(2);
-    row.email = stmt.columnText(3);
-    row.displayName = stmt.columnText(4);
-    row.salt = fromText(stmt.columnText(5));
-    row.cost = { static_cast<unsigned long long>(stmt.columnInt64(6)), std::size_t(stmt.columnInt64(7)) };
-    row.wrappedKey = stmt.columnText(8);
-    row.publicKey = stmt.columnText(9);
-    row.wrappedSecret = stmt.columnText(10);
-    row.sealedKey = stmt.columnText(11);
-    row.createdAt = stmt.columnText(12);
-    return row;
-}
-
-void writeSlot(SqliteConnection &db, const SlotRow &row)
-{
-    SqliteStatement stmt = db.prepare("INSERT OR REPLACE INTO key_slots (slot, kind, account, email, "
-                                      "display_name, salt, ops_limit, mem_limit, "
-                                      "wrapped_key, public_key, wrapped_secret, sealed_key, created_at) "
-                                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
-    check(db, stmt.isValid());
-    const auto bindText = [&](int index, const QString &text) {
-        if (!text.isEmpty())
-            stmt.bind(index, text);
-    };
-    stmt.bind(1, row.slot);
-    stmt.bind(2, row.kind);
-    bindText(3, row.account);
-    bindText(4, row.email);
-    bindText(5, row.displayName);
-    stmt.bind(6, toText(row.salt));
-    stmt.bind(7, qint64(row.cost.opsLimit));
-    stmt.bind(8, qint64(row.cost.memLimit));
-    bindText(9, row.wrappedKey);
-    bindText(10, row.publicKey);
-    bindText(11, row.wrappedSecret);
-    bindText(12, row.sealedKey);
-    stmt.bind(13, row.createdAt.isEmpty() ? nowText() : row.createdAt);
-    check(db, stmt.step() == SQLITE_DONE);
-}
-
-void inTransaction(SqliteConnection &db, const std::function<void()> &fn)
-{
-    SqliteTransaction tx(db);
-    check(db, tx.beginResult() == SQLITE_OK);
-    fn();
-    check(db, tx.commit() == SQLITE_OK);
-}
-
-void deleteSlot(SqliteConnection &db, const QString &slot)
-{
-    SqliteStatement stmt = db.prepare("DELETE FROM key_slots WHERE slot = ?1");
-    check(db, stmt.isValid());
-    stmt.bind(1, slot);
-    check(db, stmt.step() == SQLITE_DONE);
-}
+using SlotRow = KeySlot;
 
 QByteArray randomSalt()
 {
@@ -395,15 +301,35 @@ KeyVault::~KeyVault()
     delete d;
 }
 
-void KeyVault::onDatabase(const std::function<void(SqliteConnection &)> &fn)
+void KeyVault::onSlots(const std::function<void(KeySlotStore &)> &fn)
 {
     DatabaseHelper &helper = DatabaseHelper::instance();
-    QMutexLocker lock(&helper._mutex);
     QString error;
+    {
+        QMutexLocker lock(&helper._mutex);
+        if (!helper.database(&error))
+            fail(error);
+    }
+    if (helper.usesServer()) {
+        // Beside the rows, so that an account opens on every computer; the local file keeps no slot.
+        // Not under the local file's lock: the server's connection has its own.
+        ServerStore *store = helper.server();
+        if (!store)
+            fail(QStringLiteral("brak połączenia z serwerem bazy danych"));
+        error = store->withConnection([&](PgConnection &db) {
+            const auto table = KeySlotStore::server(db);
+            fn(*table);
+        });
+        if (!error.isEmpty())
+            fail(error);
+        return;
+    }
+    QMutexLocker lock(&helper._mutex);
     SqliteConnection *db = helper.database(&error);
     if (!db)
         fail(error);
-    fn(*db);
+    const auto table = KeySlotStore::local(*db);
+    fn(*table);
 }
 
 QString KeyVault::normalizeRecoveryCode(const QString &code)
@@ -423,7 +349,7 @@ QString KeyVault::normalizeRecoveryCode(const QString &code)
 bool KeyVault::knows(const QString &uid)
 {
     bool found = false;
-    onDatabase([&](SqliteConnection &db) { found = readSlot(db, accountSlot(uid)).has_value(); });
+    onSlots([&](KeySlotStore &table) { found = table.read(accountSlot(uid)).has_value(); });
     return found;
 }
 
@@ -434,20 +360,20 @@ KeyVault::Opening KeyVault::open(
     std::optional<SlotRow> row;
     std::optional<SlotRow> pending;
     bool hasRecovery = false;
-    onDatabase([&](SqliteConnection &db) {
-        row = readSlot(db, accountSlot(user.uid));
-        pending = readSlot(db, pendingSlot(user.uid));
-        hasRecovery = readSlot(db, kRecoverySlot).has_value();
+    onSlots([&](KeySlotStore &table) {
+        row = table.read(accountSlot(user.uid));
+        pending = table.read(pendingSlot(user.uid));
+        hasRecovery = table.read(kRecoverySlot).has_value();
     });
 
     if (!row) {
         if (hasRecovery) {
             // Someone owns this folder: a new account waits for a colleague's grant.
             const SlotRow fresh = newAccountRow(user, password, d->cost, nullptr, given);
-            onDatabase([&](SqliteConnection &db) {
-                inTransaction(db, [&] {
-                    if (!readSlot(db, accountSlot(user.uid)))
-                        writeSlot(db, fresh);
+            onSlots([&](KeySlotStore &table) {
+                table.inTransaction([&] {
+                    if (!table.read(accountSlot(user.uid)))
+                        table.write(fresh);
                 });
             });
             return { Access::Waiting, {} };
@@ -474,10 +400,10 @@ KeyVault::Opening KeyVault::open(
         // Once the platform has said which password is the account's, the other wraps go.
         if (secret && confirmed) {
             try {
-                onDatabase([&](SqliteConnection &db) {
-                    inTransaction(db, [&] {
-                        writeSlot(db, *row);
-                        deleteSlot(db, pendingSlot(user.uid));
+                onSlots([&](KeySlotStore &table) {
+                    table.inTransaction([&] {
+                        table.write(*row);
+                        table.remove(pendingSlot(user.uid));
                     });
                 });
             } catch (const std::exception &e) {
@@ -506,14 +432,14 @@ KeyVault::Opening KeyVault::open(
                 upgraded.wrappedKey = wrap(adopted, dataKey->bytes(), binding("data", row->slot));
             try {
                 bool written = false;
-                onDatabase([&](SqliteConnection &db) {
-                    inTransaction(db, [&] {
+                onSlots([&](KeySlotStore &table) {
+                    table.inTransaction([&] {
                         // Only over the row this read: a grant taken meanwhile is not lost.
-                        const auto now = readSlot(db, row->slot);
+                        const auto now = table.read(row->slot);
                         written = now && now->wrappedSecret == row->wrappedSecret
                             && now->wrappedKey == row->wrappedKey && now->sealedKey == row->sealedKey;
                         if (written)
-                            writeSlot(db, upgraded);
+                            table.write(upgraded);
                     });
                 });
                 if (written) {
@@ -556,16 +482,8 @@ KeyVault::Opening KeyVault::open(
     }
     Secret key(std::move(opened));
     const QString wrapped = wrap(passwordKey, key.bytes(), binding("data", row->slot));
-    onDatabase([&](SqliteConnection &db) {
-        inTransaction(db, [&] {
-            SqliteStatement stmt = db.prepare("UPDATE key_slots SET wrapped_key = ?1, sealed_key = NULL "
-                                              "WHERE slot = ?2 AND sealed_key = ?3");
-            check(db, stmt.isValid());
-            stmt.bind(1, wrapped);
-            stmt.bind(2, row->slot);
-            stmt.bind(3, row->sealedKey);
-            check(db, stmt.step() == SQLITE_DONE);
-        });
+    onSlots([&](KeySlotStore &table) {
+        table.inTransaction([&] { table.takeGrant(row->slot, wrapped, row->sealedKey); });
     });
     d->install(std::move(key));
     return { Access::Open, {} };
@@ -586,28 +504,18 @@ KeyVault::Opening KeyVault::enrolOwner(
 
     bool raced = false;
     try {
-        onDatabase([&](SqliteConnection &db) {
-            inTransaction(db, [&] {
-                if (readSlot(db, kRecoverySlot)) {
+        onSlots([&](KeySlotStore &table) {
+            table.inTransaction([&] {
+                if (table.read(kRecoverySlot)) {
                     raced = true;
                     return;
                 }
-                writeSlot(db, owner);
-                writeSlot(db, recovery);
+                table.write(owner);
+                table.write(recovery);
                 // Names were stored in clear before the slots; from now on they are encrypted like the
                 // records.
                 EncryptionHelper::installRecordKey(dataKey.bytes());
-                SqliteStatement select = db.prepare("SELECT id, name FROM patients");
-                SqliteStatement update = db.prepare("UPDATE patients SET name = ?1 WHERE id = ?2");
-                check(db, select.isValid() && update.isValid());
-                int rc = SQLITE_OK;
-                while ((rc = select.step()) == SQLITE_ROW) {
-                    update.reset();
-                    update.bind(1, EncryptionHelper::encryptData(select.columnText(1)));
-                    update.bind(2, select.columnInt64(0));
-                    check(db, update.step() == SQLITE_DONE);
-                }
-                check(db, rc == SQLITE_DONE);
+                table.rewriteNames([](const QString &name) { return EncryptionHelper::encryptData(name); });
             });
         });
     } catch (...) {
@@ -637,14 +545,7 @@ void KeyVault::removeProvenLegacyKey()
     }
     // Removed only once every stored row reads with the key now in memory.
     QList<qint64> ids;
-    onDatabase([&](SqliteConnection &db) {
-        SqliteStatement stmt = db.prepare("SELECT id FROM patients");
-        check(db, stmt.isValid());
-        int rc = SQLITE_OK;
-        while ((rc = stmt.step()) == SQLITE_ROW)
-            ids.append(stmt.columnInt64(0));
-        check(db, rc == SQLITE_DONE);
-    });
+    onSlots([&](KeySlotStore &table) { ids = table.patientIds(); });
     int unreadable = 0;
     for (const qint64 id : ids) {
         const DbResult<bool> readable = DatabaseHelper::instance().isRowReadableSync(id);
@@ -668,7 +569,7 @@ QString KeyVault::recover(const AuthUser &user, const QString &code, const QStri
 {
     ensureSodium();
     std::optional<SlotRow> recovery;
-    onDatabase([&](SqliteConnection &db) { recovery = readSlot(db, kRecoverySlot); });
+    onSlots([&](KeySlotStore &table) { recovery = table.read(kRecoverySlot); });
     const auto refuse = [] {
         throw AuthException(QStringLiteral("invalid-recovery-code"),
             QStringLiteral("The recovery code does not open the records."));
@@ -684,11 +585,11 @@ QString KeyVault::recover(const AuthUser &user, const QString &code, const QStri
     const QString freshCode = newRecoveryCode();
     const SlotRow account = newAccountRow(user, newPassword, d->cost, &*key, given);
     const SlotRow freshRecovery = newRecoveryRow(freshCode, d->cost, *key);
-    onDatabase([&](SqliteConnection &db) {
-        inTransaction(db, [&] {
-            writeSlot(db, account);
-            writeSlot(db, freshRecovery);
-            deleteSlot(db, pendingSlot(user.uid));
+    onSlots([&](KeySlotStore &table) {
+        table.inTransaction([&] {
+            table.write(account);
+            table.write(freshRecovery);
+            table.remove(pendingSlot(user.uid));
         });
     });
     d->install(std::move(*key));
@@ -700,7 +601,7 @@ void KeyVault::changePassword(const AuthUser &user, const QString &oldPassword, 
 {
     ensureSodium();
     std::optional<SlotRow> row;
-    onDatabase([&](SqliteConnection &db) { row = readSlot(db, accountSlot(user.uid)); });
+    onSlots([&](KeySlotStore &table) { row = table.read(accountSlot(user.uid)); });
     if (!row) {
         // Nothing wrapped for this account yet: its first sign-in enrols it.
         if (platformChange)
@@ -728,7 +629,7 @@ void KeyVault::changePassword(const AuthUser &user, const QString &oldPassword, 
     SlotRow pending = updated;
     pending.slot = pendingSlot(user.uid);
     pending.kind = kPendingKind;
-    onDatabase([&](SqliteConnection &db) { inTransaction(db, [&] { writeSlot(db, pending); }); });
+    onSlots([&](KeySlotStore &table) { table.inTransaction([&] { table.write(pending); }); });
     if (platformChange) {
         try {
             platformChange();
@@ -737,15 +638,15 @@ void KeyVault::changePassword(const AuthUser &user, const QString &oldPassword, 
             // new wraps stay until a sign-in tells.
             if (e.code() != QLatin1String("network-request-failed")
                 && e.code() != QLatin1String("internal-error"))
-                onDatabase([&](SqliteConnection &db) { deleteSlot(db, pending.slot); });
+                onSlots([&](KeySlotStore &table) { table.remove(pending.slot); });
             throw;
         }
     }
     try {
-        onDatabase([&](SqliteConnection &db) {
-            inTransaction(db, [&] {
-                writeSlot(db, updated);
-                deleteSlot(db, pending.slot);
+        onSlots([&](KeySlotStore &table) {
+            table.inTransaction([&] {
+                table.write(updated);
+                table.remove(pending.slot);
             });
         });
     } catch (const std::exception &e) {
@@ -758,19 +659,13 @@ void KeyVault::reenrol(const AuthUser &user, const QString &password, const Pass
 {
     ensureSodium();
     const SlotRow fresh = newAccountRow(user, password, d->cost, nullptr, given);
-    onDatabase([&](SqliteConnection &db) {
-        inTransaction(db, [&] {
-            SqliteStatement others
-                = db.prepare("SELECT COUNT(*) FROM key_slots WHERE kind = 'account' AND "
-                             "slot <> ?1 AND (wrapped_key IS NOT NULL OR sealed_key IS NOT NULL)");
-            check(db, others.isValid());
-            others.bind(1, fresh.slot);
-            check(db, others.step() == SQLITE_ROW);
-            if (others.columnInt64(0) == 0)
+    onSlots([&](KeySlotStore &table) {
+        table.inTransaction([&] {
+            if (table.accountsWithAccess(fresh.slot) == 0)
                 throw AuthException(QStringLiteral("last-access"),
                     QStringLiteral("The last account with access keeps its slot."));
-            writeSlot(db, fresh);
-            deleteSlot(db, pendingSlot(user.uid));
+            table.write(fresh);
+            table.remove(pendingSlot(user.uid));
         });
     });
 }
@@ -778,17 +673,7 @@ void KeyVault::reenrol(const AuthUser &user, const QString &password, const Pass
 QList<KeyVault::Account> KeyVault::accounts()
 {
     QList<Account> out;
-    onDatabase([&](SqliteConnection &db) {
-        SqliteStatement stmt = db.prepare(
-            "SELECT account, email, display_name, wrapped_key IS NOT NULL OR sealed_key IS NOT NULL "
-            "FROM key_slots WHERE kind = 'account' ORDER BY created_at, email");
-        check(db, stmt.isValid());
-        int rc = SQLITE_OK;
-        while ((rc = stmt.step()) == SQLITE_ROW)
-            out.append(
-                { stmt.columnText(0), stmt.columnText(1), stmt.columnText(2), stmt.columnInt64(3) != 0 });
-        check(db, rc == SQLITE_DONE);
-    });
+    onSlots([&](KeySlotStore &table) { out = table.accounts(); });
     return out;
 }
 
@@ -796,8 +681,8 @@ void KeyVault::grant(const QString &uid)
 {
     ensureSodium();
     QByteArray sealed;
-    onDatabase([&](SqliteConnection &db) {
-        const auto row = readSlot(db, accountSlot(uid));
+    onSlots([&](KeySlotStore &table) {
+        const auto row = table.read(accountSlot(uid));
         if (!row)
             fail(QStringLiteral("nie ma takiego konta"));
         const QByteArray publicKey = fromText(row->publicKey);
@@ -811,14 +696,7 @@ void KeyVault::grant(const QString &uid)
             crypto_box_seal(reinterpret_cast<unsigned char *>(sealed.data()), d->dataKey.data(), kKeyBytes,
                 reinterpret_cast<const unsigned char *>(publicKey.constData()));
         }
-        inTransaction(db, [&] {
-            SqliteStatement stmt
-                = db.prepare("UPDATE key_slots SET sealed_key = ?1 WHERE slot = ?2 AND wrapped_key IS NULL");
-            check(db, stmt.isValid());
-            stmt.bind(1, toText(sealed));
-            stmt.bind(2, accountSlot(uid));
-            check(db, stmt.step() == SQLITE_DONE);
-        });
+        table.inTransaction([&] { table.offerGrant(accountSlot(uid), toText(sealed)); });
     });
 }
 
@@ -826,19 +704,12 @@ void KeyVault::revoke(const QString &uid, const QString &byUid)
 {
     if (uid == byUid)
         fail(QStringLiteral("nie można odebrać dostępu własnemu kontu"));
-    onDatabase([&](SqliteConnection &db) {
-        inTransaction(db, [&] {
-            SqliteStatement count = db.prepare("SELECT COUNT(*) FROM key_slots WHERE kind = 'account' AND "
-                                               "(wrapped_key IS NOT NULL OR sealed_key IS NOT NULL)");
-            check(db, count.isValid() && count.step() == SQLITE_ROW);
-            if (count.columnInt64(0) <= 1)
+    onSlots([&](KeySlotStore &table) {
+        table.inTransaction([&] {
+            if (table.accountsWithAccess() <= 1)
                 fail(QStringLiteral("to ostatnie konto z dostępem do rekordów"));
-            SqliteStatement stmt
-                = db.prepare("UPDATE key_slots SET wrapped_key = NULL, sealed_key = NULL WHERE slot = ?1");
-            check(db, stmt.isValid());
-            stmt.bind(1, accountSlot(uid));
-            check(db, stmt.step() == SQLITE_DONE);
-            deleteSlot(db, pendingSlot(uid));
+            table.clearAccess(accountSlot(uid));
+            table.remove(pendingSlot(uid));
         });
     });
 }

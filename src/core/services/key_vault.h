@@ -14,13 +14,14 @@
 
 namespace korvena {
 
-class SqliteConnection;
+class KeySlotStore;
 
-// The record data key kept only wrapped, in the key_slots table of korvena.db (used when no record
-// key is configured). Each account has a key pair and, once it has access, the data key wrapped under
-// a key derived from its password (Argon2id); one more slot holds it under the recovery code. A grant
-// seals the data key to a waiting account's public key; its next sign-in turns that into its own slot.
-// Calls block (Argon2id) and run on the sign-in worker; slot writes are single transactions.
+// The record data key kept only wrapped, in the key_slots table beside the rows (korvena.db, or the
+// PostgreSQL server in use), used when no record key is configured. Each account has a key pair and, once it
+// has access, the data key wrapped under a key derived from its password (Argon2id); one more slot holds it
+// under the recovery code. A grant seals the data key to a waiting account's public key; its next sign-in
+// turns that into its own slot. Calls block (Argon2id) and run on the sign-in worker; slot writes are single
+// transactions.
 class KeyVault {
 public:
     struct Cost {
@@ -96,8 +97,9 @@ public:
     static QString normalizeRecoveryCode(const QString &code);
 
 private:
-    // Runs `fn` on the records database's connection under its lock; throws when it cannot open.
-    static void onDatabase(const std::function<void(SqliteConnection &)> &fn);
+    // Runs `fn` on the key slots beside the rows (the local file, or the server in use) under that
+    // connection's lock; throws when it cannot open.
+    static void onSlots(const std::function<void(KeySlotStore &)> &fn);
     Opening enrolOwner(const AuthUser &user, const QString &password, const PasswordKey *given);
     // Removes an earlier version's key file once every stored row reads with the data key in memory.
     void removeProvenLegacyKey();
