@@ -4,6 +4,7 @@
 #include "core/cli/analyze_command.h"
 #include "core/compare/compare_command.h"
 #include "core/gait/gait_frame_command.h"
+#include "core/migrate/migrate_to.h"
 #include "core/reports/report_commands.h"
 
 #include <iostream>
@@ -22,6 +23,7 @@ constexpr Command commandTable[] = {
     { "restore", backup::restoreUsage, backup::runRestore },
     { "export", backup::exportUsage, backup::runExport },
     { "compare", compare::compareUsage, compare::runCompare },
+    { "migrate-to", migrate::migrateToUsage, migrate::runMigrateTo },
 };
 
 constexpr std::string_view helpWords[] = { "--help", "-h" };
