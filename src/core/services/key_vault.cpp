@@ -304,32 +304,26 @@ KeyVault::~KeyVault()
 void KeyVault::onSlots(const std::function<void(KeySlotStore &)> &fn)
 {
     DatabaseHelper &helper = DatabaseHelper::instance();
-    QString error;
-    {
-        QMutexLocker lock(&helper._mutex);
-        if (!helper.database(&error))
-            fail(error);
-    }
-    if (helper.usesServer()) {
-        // Beside the rows, so that an account opens on every computer; the local file keeps no slot.
-        // Not under the local file's lock: the server's connection has its own.
-        ServerStore *store = helper.server();
-        if (!store)
-            fail(QStringLiteral("brak połączenia z serwerem bazy danych"));
-        error = store->withConnection([&](PgConnection &db) {
-            const auto table = KeySlotStore::server(db);
-            fn(*table);
-        });
-        if (!error.isEmpty())
-            fail(error);
-        return;
-    }
     QMutexLocker lock(&helper._mutex);
+    QString error;
     SqliteConnection *db = helper.database(&error);
     if (!db)
         fail(error);
-    const auto table = KeySlotStore::local(*db);
-    fn(*table);
+    if (!helper.usesServer()) {
+        const auto table = KeySlotStore::local(*db);
+        fn(*table);
+        return;
+    }
+    // Beside the rows, so that an account opens on every computer; the local file keeps no slot.
+    ServerStore *store = helper.server();
+    if (!store)
+        fail(QStringLiteral("brak połączenia z serwerem bazy danych"));
+    error = store->withConnection([&](PgConnection &server) {
+        const auto table = KeySlotStore::server(server);
+        fn(*table);
+    });
+    if (!error.isEmpty())
+        fail(error);
 }
 
 QString KeyVault::normalizeRecoveryCode(const QString &code)
