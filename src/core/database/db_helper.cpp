@@ -2,8 +2,12 @@
 
 #include "core/config/app_config.h"
 #include "core/database/encryption_helper.h"
+#include "core/database/record_codec.h"
+#include "core/database/server_store.h"
 #include "core/database/sqlite_connection.h"
+#include "core/database/storage_events.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -84,23 +88,14 @@ int readUserVersion(SqliteConnection &db, int *rc)
     return int(stmt.columnInt64(0));
 }
 
-// What a record's ciphertext is bound to: its row. A record copied into another row does not open there.
 QByteArray recordBinding(qint64 id)
 {
-    return QByteArrayLiteral("patients.data_json:") + QByteArray::number(id);
+    return records::binding(id);
 }
 
-// A stored record is readable when it is JSON as stored (an unencrypted row) or after decryption.
 bool isStoredRecordReadable(QByteArrayView stored, qint64 id)
 {
-    const auto accepts = [](QByteArrayView utf8) { return nlohmann::json::accept(utf8.begin(), utf8.end()); };
-    if (accepts(stored))
-        return true;
-    try {
-        return accepts(EncryptionHelper::decryptStored(stored, recordBinding(id)).toUtf8());
-    } catch (...) {
-        return false;
-    }
+    return records::isReadable(stored, id);
 }
 
 // Keeps "the future never fails": anything thrown becomes a failed result.
@@ -118,23 +113,14 @@ template <typename Result, typename Fn> Result guarded(Fn &&fn)
 // The columns id, name, data_json, created_at of the current row; data_json decrypted.
 QString decryptColumn(SqliteStatement &stmt, int column, qint64 id)
 {
-    try {
-        return EncryptionHelper::decryptStored(stmt.columnBytes(column), recordBinding(id));
-    } catch (...) {
-        return QStringLiteral("{}");
-    }
+    return records::decrypt(stmt.columnBytes(column), id);
 }
 
-// Under key slots the name is encrypted like the record; a name stored before stays readable.
-QString storedName(const QString &name)
-{
-    return EncryptionHelper::usesKeySlots() ? EncryptionHelper::encryptData(name) : name;
-}
+using records::storedName;
 
 QString readName(SqliteStatement &stmt, int column)
 {
-    QString name = stmt.columnText(column);
-    return EncryptionHelper::usesKeySlots() ? EncryptionHelper::decryptData(name) : name;
+    return records::readName(stmt.columnText(column));
 }
 
 void readRow(SqliteStatement &stmt, PatientRow &row)
@@ -148,16 +134,14 @@ void readRow(SqliteStatement &stmt, PatientRow &row)
 // The record of a list row as UTF-8, decrypted as decryptColumn does.
 QByteArray decryptColumnBytes(SqliteStatement &stmt, int column, qint64 id)
 {
-    try {
-        return EncryptionHelper::decryptStoredBytes(stmt.columnBytes(column), recordBinding(id));
-    } catch (...) {
-        return QByteArrayLiteral("{}");
-    }
+    return records::decryptBytes(stmt.columnBytes(column), id);
 }
 
-size_t stampHash(QByteArrayView createdAt)
+using records::stampHash;
+
+QString configuredUrl()
 {
-    return qHash(createdAt);
+    return AppConfig::value("KORVENA_DATABASE_URL", QStringLiteral("database/url")).trimmed();
 }
 
 // A single-value query; -1 on failure.
@@ -197,6 +181,7 @@ DatabaseHelper::DatabaseHelper()
 DatabaseHelper::~DatabaseHelper()
 {
     _pool.waitForDone();
+    _server.reset(); // joins the listener thread
     _db.reset();
 }
 
@@ -244,7 +229,10 @@ QString DatabaseHelper::open()
 {
     QMutexLocker lock(&_mutex);
     QString error;
-    database(&error);
+    if (database(&error) && _server)
+        error = _server->withConnection([](PgConnection &) {});
+    if (error.isEmpty())
+        error = _backendError;
     return error;
 }
 
@@ -252,6 +240,8 @@ void DatabaseHelper::close()
 {
     _pool.waitForDone();
     QMutexLocker lock(&_mutex);
+    _server.reset();
+    _backendError.clear();
     _db.reset();
 }
 
@@ -285,6 +275,18 @@ SqliteConnection *DatabaseHelper::database(QString *error)
         return nullptr; // not cached: the next call tries again
     _db = std::move(db);
     ++_epoch;
+    _server.reset();
+    _backendError.clear();
+    const QString url = configuredUrl();
+    if (isServerUrl(url)) {
+        _server = std::make_unique<ServerStore>(url);
+        _server->startListener();
+    } else if (!url.isEmpty()) {
+        // Not a silent fallback to the local file: the clinic meant its server. The address itself
+        // is not repeated, it may hold a password.
+        _backendError = QStringLiteral("ustawiony adres bazy danych (KORVENA_DATABASE_URL lub database/url) "
+                                       "nie jest adresem serwera PostgreSQL (postgresql://…)");
+    }
     return _db.get();
 }
 
@@ -413,6 +415,10 @@ DbResult<int> DatabaseHelper::streamPatientsSync(const std::function<bool(Patien
         SqliteConnection *db = database(&error);
         if (!db)
             return Result::failure(error);
+        if (!_backendError.isEmpty())
+            return Result::failure(_backendError);
+        if (_server)
+            return _server->streamPatients(visit, countAfter, counted);
         int rc = SQLITE_OK;
         // The order comes from the index and each record is read by its id: damage in one record's
         // pages fails that record alone (it lists as unreadable), not the rows behind it.
@@ -468,6 +474,11 @@ DbResult<int> DatabaseHelper::readPatientListPieceSync(PatientListCursor &cursor
         SqliteConnection *db = database(&error);
         if (!db)
             return Result::failure(error);
+        if (!_backendError.isEmpty())
+            return Result::failure(_backendError);
+        if (_server)
+            return _server->readListPiece(cursor, maxRows,
+                budget - std::chrono::nanoseconds(clock.nsecsElapsed()), _epoch, changed, visit);
         // One read transaction: the changes, the count and the rows of this piece see one snapshot.
         if (db->exec("BEGIN") != SQLITE_OK)
             return Result::failure(db->lastError());
@@ -512,49 +523,21 @@ DbResult<int> DatabaseHelper::readPatientListPieceSync(PatientListCursor &cursor
                 now.emplace_back(keys.columnInt64(0), stampHash(keys.columnBytes(1)));
             if (rc != SQLITE_DONE)
                 return Result::failure(db->lastError());
-            QHash<qint64, size_t> before;
-            before.reserve(qsizetype(cursor.listed.size()));
-            for (const auto &[id, hash] : cursor.listed)
-                before.insert(id, hash);
-            QHash<qint64, size_t> after;
-            after.reserve(qsizetype(now.size()));
-            for (const auto &[id, hash] : now)
-                after.insert(id, hash);
-            const auto unchanged = [&](const std::pair<qint64, size_t> &key) {
-                const auto it = before.constFind(key.first);
-                return it != before.cend() && *it == key.second;
-            };
-            for (const auto &[id, hash] : cursor.listed) {
-                const auto it = after.constFind(id);
-                if (it == after.cend() || *it != hash)
-                    changes.removed << id;
-            }
             SqliteStatement row = db->prepare("SELECT id, name, created_at FROM patients WHERE id = ?1");
             if (!row.isValid())
                 return Result::failure(db->lastError());
-            qint64 next = 0; // the next unchanged row, walking from the oldest up
-            QList<std::pair<ListedPatient, qint64>> added;
-            for (auto it = now.rbegin(); it != now.rend(); ++it) {
-                if (unchanged(*it)) {
-                    next = it->first;
-                    continue;
-                }
-                row.reset();
-                row.bind(1, it->first);
-                if (row.step() != SQLITE_ROW)
-                    return Result::failure(db->lastError());
-                ListedPatient listed;
-                listed.id = it->first;
-                listed.name = readName(row, 1);
-                listed.createdAt = row.columnText(2);
-                if (!readRecord(listed))
-                    return Result::failure(db->lastError());
-                added.prepend({ std::move(listed), next });
-            }
-            for (auto &[listed, at] : added) {
-                changes.added << std::move(listed);
-                changes.before << at;
-            }
+            const bool read
+                = records::diffListed(cursor.listed, now, changes, [&](qint64 id, ListedPatient &listed) {
+                      row.reset();
+                      row.bind(1, id);
+                      if (row.step() != SQLITE_ROW)
+                          return false;
+                      listed.name = readName(row, 1);
+                      listed.createdAt = row.columnText(2);
+                      return readRecord(listed);
+                  });
+            if (!read)
+                return Result::failure(db->lastError());
             cursor.listed = std::move(now);
         }
         if (cursor.started && (cursor.stored < 0 || changes.moved())) {
@@ -624,6 +607,10 @@ DbResult<std::optional<PatientRow>> DatabaseHelper::getPatientSync(qint64 id)
         SqliteConnection *db = database(&error);
         if (!db)
             return Result::failure(error);
+        if (!_backendError.isEmpty())
+            return Result::failure(_backendError);
+        if (_server)
+            return _server->getPatient(id);
         SqliteStatement stmt
             = db->prepare("SELECT id, name, data_json, created_at FROM patients WHERE id = ?1");
         if (!stmt.isValid())
@@ -652,6 +639,16 @@ DbResult<qint64> DatabaseHelper::insertPatientSync(
         SqliteConnection *db = database(&error);
         if (!db)
             return Result::failure(error);
+        if (!_backendError.isEmpty())
+            return Result::failure(_backendError);
+        if (_server) {
+            Result saved = _server->insertPatient(name, dataJson, therapist());
+            // After the server's commit, not inside it: the draft is in the local file. A draft
+            // left behind by a failure here only offers again what was saved.
+            if (saved.ok())
+                removeDraftIn(*db, draftKey);
+            return saved;
+        }
         const QString createdAt = formatTimestamp(std::chrono::system_clock::now());
         SqliteTransaction tx(*db);
         if (tx.beginResult() != SQLITE_OK)
@@ -678,14 +675,15 @@ DbResult<qint64> DatabaseHelper::insertPatientSync(
             return Result::failure(db->lastError());
         if (tx.commit() != SQLITE_OK)
             return Result::failure(db->lastError());
-        return Result::success(id);
+        Result result = Result::success(id);
+        result.stamp = createdAt;
+        return result;
     });
 }
 
 DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, const QString &dataJson,
     const QString &draftKey, const QString &expectedStamp)
 {
-    Q_UNUSED(expectedStamp); // TODO(server): the conflict check
     using Result = DbResult<int>;
     return guarded<Result>([&]() -> Result {
         if (EncryptionHelper::isLocked())
@@ -696,13 +694,22 @@ DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, 
         SqliteConnection *db = database(&error);
         if (!db)
             return Result::failure(error);
+        if (!_backendError.isEmpty())
+            return Result::failure(_backendError);
+        if (_server) {
+            Result saved = _server->updatePatient(id, name, dataJson, expectedStamp, therapist());
+            // After the server's commit, as for an insert; a missing row stored nothing.
+            if (saved.ok() && saved.value > 0)
+                removeDraftIn(*db, draftKey);
+            return saved;
+        }
         const QString createdAt = formatTimestamp(std::chrono::system_clock::now());
         SqliteTransaction tx(*db);
         if (tx.beginResult() != SQLITE_OK)
             return Result::failure(db->lastError());
         {
             // Checked inside the write transaction, so nobody can swap the row in between.
-            SqliteStatement current = db->prepare("SELECT data_json FROM patients WHERE id = ?1");
+            SqliteStatement current = db->prepare("SELECT data_json, created_at FROM patients WHERE id = ?1");
             if (!current.isValid())
                 return Result::failure(db->lastError());
             current.bind(1, id);
@@ -711,6 +718,13 @@ DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, 
                 return Result::success(0);
             if (rc != SQLITE_ROW)
                 return Result::failure(db->lastError());
+            if (!expectedStamp.isEmpty() && current.columnText(1) != expectedStamp) {
+                // The local file does not keep who saved.
+                Result conflict
+                    = Result::failure(conflictError({}, current.columnText(1)), DbStatus::Conflict);
+                conflict.stamp = current.columnText(1);
+                return conflict;
+            }
             if (!isStoredRecordReadable(current.columnBytes(0), id))
                 return Result::failure(unreadableRecordError(), DbStatus::Unreadable);
         }
@@ -729,7 +743,9 @@ DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, 
             return Result::failure(db->lastError());
         if (tx.commit() != SQLITE_OK)
             return Result::failure(db->lastError());
-        return Result::success(changed);
+        Result result = Result::success(changed);
+        result.stamp = createdAt;
+        return result;
     });
 }
 
@@ -742,6 +758,10 @@ DbResult<int> DatabaseHelper::deletePatientSync(qint64 id)
         SqliteConnection *db = database(&error);
         if (!db)
             return Result::failure(error);
+        if (!_backendError.isEmpty())
+            return Result::failure(_backendError);
+        if (_server)
+            return _server->deletePatient(id);
         SqliteTransaction tx(*db);
         if (tx.beginResult() != SQLITE_OK)
             return Result::failure(db->lastError());
@@ -767,6 +787,10 @@ DbResult<bool> DatabaseHelper::isRowReadableSync(qint64 id)
         SqliteConnection *db = database(&error);
         if (!db)
             return Result::failure(error);
+        if (!_backendError.isEmpty())
+            return Result::failure(_backendError);
+        if (_server)
+            return _server->isRowReadable(id);
         SqliteStatement stmt = db->prepare("SELECT data_json FROM patients WHERE id = ?1");
         if (!stmt.isValid())
             return Result::failure(db->lastError());
@@ -842,28 +866,46 @@ QFuture<DbResult<int>> DatabaseHelper::updatePatient(qint64 id, const QString &n
 
 ServerStore *DatabaseHelper::server()
 {
-    return nullptr; // TODO(server)
+    QString error;
+    if (!database(&error))
+        return nullptr;
+    return _server.get();
 }
 
 bool DatabaseHelper::usesServer() const
 {
-    return false; // TODO(server)
+    return isServerUrl(configuredUrl());
 }
 
 QString DatabaseHelper::serverDescription() const
 {
-    return {};
+    const QString url = configuredUrl();
+    return isServerUrl(url) ? describeServer(url) : QString();
 }
 
 void DatabaseHelper::setTherapist(const QString &name)
 {
-    Q_UNUSED(name); // TODO(server)
+    QMutexLocker lock(&_therapistMutex);
+    _therapist = name;
+}
+
+QString DatabaseHelper::therapist() const
+{
+    QMutexLocker lock(&_therapistMutex);
+    return _therapist;
 }
 
 QString DatabaseHelper::conflictError(const QString &savedBy, const QString &stamp)
 {
-    Q_UNUSED(savedBy);
-    return stamp; // TODO(server)
+    // The stamp is this program's own ISO text; shown as the therapist reads a date.
+    QDateTime when = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+    if (!when.isValid())
+        when = QDateTime::fromString(stamp.left(23), Qt::ISODateWithMs);
+    const QString date = when.isValid() ? when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : stamp;
+    if (savedBy.isEmpty())
+        return QStringLiteral("diagnozę zapisano w międzyczasie (%1); nie została nadpisana").arg(date);
+    return QStringLiteral("diagnozę zapisał(a) w międzyczasie %1 (%2); nie została nadpisana")
+        .arg(savedBy, date);
 }
 
 QFuture<DbResult<int>> DatabaseHelper::deletePatient(qint64 id)

@@ -61,6 +61,9 @@ struct PatientListCursor {
     quint64 epoch = 0;
     qint64 ownChanges = -1;
     qint64 dataVersion = -1;
+    // On a server: the table's rows after the last piece (with ownChanges its highest id and
+    // dataVersion the sum of its rows' versions).
+    qint64 serverRows = -1;
 };
 
 // What writes between two pieces did to the rows already handed out, so that the list can follow.
@@ -228,7 +231,7 @@ private:
     ~DatabaseHelper();
 
     // The server store when the rows live on a server (usesServer()), else null. KeyVault keeps the
-    // key slots there, beside the rows.
+    // key slots there, beside the rows. Called under the helper's lock; opens as database() does.
     ServerStore *server();
     // Returns the cached connection, opening it first (initDB); null and `error` set on failure.
     SqliteConnection *database(QString *error);
@@ -241,6 +244,14 @@ private:
     QThreadPool _pool;
     QMutex _mutex;
     std::unique_ptr<SqliteConnection> _db;
+    // Chosen when the connection opens: the rows' server, or a text refusing every row operation
+    // (a configured address that is not a server's). Both empty: the rows live in the local file.
+    std::unique_ptr<ServerStore> _server;
+    QString _backendError;
+    // Kept apart from _mutex: the window sets it while an operation may be running.
+    mutable QMutex _therapistMutex;
+    QString _therapist;
+    QString therapist() const;
     // Counts the opens: a list cursor of an earlier connection does not trust its change counters.
     quint64 _epoch = 0;
     std::chrono::milliseconds _busyTimeout { 5000 };

@@ -1,6 +1,7 @@
 #include "core/database/draft_store.h"
 
 #include "core/database/encryption_helper.h"
+#include "core/database/server_store.h"
 #include "core/database/sqlite_connection.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -101,6 +102,25 @@ DbResult<QList<DraftRow>> DraftStore::listSync()
         }
         if (rc != SQLITE_DONE)
             return Result::failure(db.lastError());
+        // The edited rows live on the server: compared with it, not with the file's empty table.
+        if (ServerStore *server = DatabaseHelper::instance()._server.get()) {
+            QList<qint64> ids;
+            for (const DraftRow &row : std::as_const(rows))
+                if (row.patientId)
+                    ids << *row.patientId;
+            // Without the server the drafts are still offered: they are what was typed, and the
+            // save that follows compares with the row again.
+            const auto stamps = server->rowStamps(ids);
+            for (DraftRow &row : rows) {
+                if (!stamps.ok())
+                    break;
+                if (!row.patientId)
+                    continue;
+                const auto it = stamps.value.constFind(*row.patientId);
+                row.rowChanged
+                    = it == stamps.value.cend() || (!row.baseStamp.isEmpty() && *it != row.baseStamp);
+            }
+        }
         return Result::success(std::move(rows));
     });
 }
@@ -123,6 +143,16 @@ DbResult<std::optional<QString>> DraftStore::rowStampSync(qint64 id)
 {
     using Result = DbResult<std::optional<QString>>;
     return onConnection<Result>([&](SqliteConnection &db) -> Result {
+        DatabaseHelper &helper = DatabaseHelper::instance();
+        if (!helper._backendError.isEmpty())
+            return Result::failure(helper._backendError);
+        if (ServerStore *server = helper._server.get()) {
+            const auto stamps = server->rowStamps({ id });
+            if (!stamps.ok())
+                return Result::failure(stamps.error, stamps.status);
+            const auto it = stamps.value.constFind(id);
+            return Result::success(it == stamps.value.cend() ? std::nullopt : std::optional<QString>(*it));
+        }
         SqliteStatement stmt = db.prepare("SELECT created_at FROM patients WHERE id = ?1");
         if (!stmt.isValid())
             return Result::failure(db.lastError());

@@ -1,5 +1,20 @@
 #include "core/database/server_store.h"
 
+#include "core/database/encryption_helper.h"
+#include "core/database/record_codec.h"
+#include "core/database/storage_events.h"
+
+#include <QElapsedTimer>
+
+#include <libpq-fe.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <future>
+
 namespace korvena {
 
 namespace {
@@ -45,6 +60,15 @@ END
 $$;
 CREATE TRIGGER patients_notify AFTER INSERT OR UPDATE OR DELETE ON patients
     FOR EACH ROW EXECUTE FUNCTION korvena_notify_patient();
+-- Whoever writes a row, its version moves: the list's change check relies on it.
+CREATE FUNCTION korvena_next_version() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+    NEW.version := OLD.version + 1;
+    RETURN NEW;
+END
+$$;
+CREATE TRIGGER patients_version BEFORE UPDATE ON patients
+    FOR EACH ROW EXECUTE FUNCTION korvena_next_version();
 INSERT INTO korvena_schema (version) VALUES (1);
 )sql";
 
@@ -55,7 +79,10 @@ ServerStore::ServerStore(QString url)
 {
 }
 
-ServerStore::~ServerStore() = default;
+ServerStore::~ServerStore()
+{
+    stopListener();
+}
 
 QString ServerStore::prepareSchema(PgConnection &db)
 {
@@ -96,6 +123,13 @@ QString ServerStore::prepareSchema(PgConnection &db)
 QString ServerStore::withConnection(const std::function<void(PgConnection &db)> &fn)
 {
     QMutexLocker lock(&_mutex);
+    // A server that went away while the connection was idle has told so on the socket: read it now,
+    // so that the first operation after a restart reconnects instead of failing.
+    if (_db && _db->isOpen() && !_db->isBroken()) {
+        pollfd ready { PQsocket(_db->handle()), POLLIN, 0 };
+        if (::poll(&ready, 1, 0) > 0)
+            PQconsumeInput(_db->handle());
+    }
     if (!_db || !_db->isOpen() || _db->isBroken()) {
         auto db = std::make_unique<PgConnection>();
         if (QString error = db->connect(_url); !error.isEmpty())
@@ -103,10 +137,451 @@ QString ServerStore::withConnection(const std::function<void(PgConnection &db)> 
         if (QString error = prepareSchema(*db); !error.isEmpty())
             return QStringLiteral("nie można przygotować bazy danych na serwerze %1: %2")
                 .arg(describeServer(_url), error);
+        QMutexLocker pids(&_pidsMutex);
+        if (_db && _db->handle())
+            _ownPids.remove(PQbackendPID(_db->handle()));
+        _ownPids.insert(PQbackendPID(db->handle()));
         _db = std::move(db);
     }
     fn(*_db);
     return {};
+}
+
+} // namespace korvena
+
+namespace korvena {
+
+namespace {
+
+// Keeps "the future never fails": anything thrown becomes a failed result.
+template <typename Result, typename Fn> Result runOn(ServerStore &store, Fn &&fn)
+{
+    try {
+        Result result;
+        const QString error = store.withConnection([&](PgConnection &db) { result = fn(db); });
+        if (!error.isEmpty())
+            return Result::failure(error);
+        return result;
+    } catch (const std::exception &e) {
+        return Result::failure(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return Result::failure(QStringLiteral("nieznany błąd"));
+    }
+}
+
+QString nowStamp()
+{
+    return DatabaseHelper::formatTimestamp(std::chrono::system_clock::now());
+}
+
+void readRow(const PgResult &result, int i, PatientRow &row)
+{
+    row.id = result.int64(i, 0);
+    row.name = records::readName(result.text(i, 1));
+    row.dataJson = records::decrypt(result.bytes(i, 2), row.id);
+    row.createdAt = result.text(i, 3);
+}
+
+// Cheap enough for every piece and exact within its snapshot: an insert raises max(id), a delete
+// lowers the count, an update raises the sum of versions.
+constexpr char kFingerprint[]
+    = "SELECT count(*), coalesce(max(id), 0), coalesce(sum(version), 0)::bigint FROM patients";
+
+} // namespace
+
+DbResult<qint64> ServerStore::insertPatient(
+    const QString &name, const QString &dataJson, const QString &therapist)
+{
+    using Result = DbResult<qint64>;
+    return runOn<Result>(*this, [&](PgConnection &db) -> Result {
+        // The record is bound to its row id: the id is taken first, then the row is inserted whole.
+        PgResult next = db.exec("SELECT nextval(pg_get_serial_sequence('patients', 'id'))");
+        if (!next.ok() || next.rows() != 1)
+            return Result::failure(db.lastError());
+        const qint64 id = next.int64(0, 0);
+        const QString createdAt = nowStamp();
+        PgResult insert = db.exec("INSERT INTO patients (id, name, data_json, created_at, saved_by) "
+                                  "VALUES ($1, $2, $3, $4, $5)",
+            { id, records::storedName(name), EncryptionHelper::encryptData(dataJson, records::binding(id)),
+                createdAt, therapist });
+        if (!insert.ok() || insert.affected() != 1)
+            return Result::failure(db.lastError());
+        Result result = Result::success(id);
+        result.stamp = createdAt;
+        return result;
+    });
+}
+
+DbResult<int> ServerStore::updatePatient(qint64 id, const QString &name, const QString &dataJson,
+    const QString &expectedStamp, const QString &therapist)
+{
+    using Result = DbResult<int>;
+    const QString encrypted = EncryptionHelper::encryptData(dataJson, records::binding(id));
+    return runOn<Result>(*this, [&](PgConnection &db) -> Result {
+        PgTransaction tx(db);
+        if (!tx.began())
+            return Result::failure(db.lastError());
+        // Locked until the commit: nobody saves the row between the checks and the write.
+        PgResult current = db.exec(
+            "SELECT data_json, created_at, saved_by FROM patients WHERE id = $1 FOR UPDATE", { id });
+        if (!current.ok())
+            return Result::failure(db.lastError());
+        if (current.rows() == 0)
+            return Result::success(0);
+        if (!expectedStamp.isEmpty() && current.text(0, 1) != expectedStamp) {
+            Result conflict = Result::failure(
+                DatabaseHelper::conflictError(current.text(0, 2), current.text(0, 1)), DbStatus::Conflict);
+            conflict.stamp = current.text(0, 1);
+            conflict.savedBy = current.text(0, 2);
+            return conflict;
+        }
+        if (!records::isReadable(current.bytes(0, 0), id))
+            return Result::failure(DatabaseHelper::unreadableRecordError(), DbStatus::Unreadable);
+        const QString createdAt = nowStamp();
+        PgResult update = db.exec("UPDATE patients SET name = $1, data_json = $2, created_at = $3, "
+                                  "version = version + 1, saved_by = $4 WHERE id = $5",
+            { records::storedName(name), encrypted, createdAt, therapist, id });
+        if (!update.ok())
+            return Result::failure(db.lastError());
+        const int changed = update.affected();
+        if (!tx.commit())
+            return Result::failure(db.lastError());
+        Result result = Result::success(changed);
+        result.stamp = createdAt;
+        return result;
+    });
+}
+
+DbResult<int> ServerStore::deletePatient(qint64 id)
+{
+    using Result = DbResult<int>;
+    return runOn<Result>(*this, [&](PgConnection &db) -> Result {
+        PgResult removed = db.exec("DELETE FROM patients WHERE id = $1", { id });
+        if (!removed.ok())
+            return Result::failure(db.lastError());
+        return Result::success(removed.affected());
+    });
+}
+
+DbResult<bool> ServerStore::isRowReadable(qint64 id)
+{
+    using Result = DbResult<bool>;
+    return runOn<Result>(*this, [&](PgConnection &db) -> Result {
+        PgResult row = db.exec("SELECT data_json FROM patients WHERE id = $1", { id });
+        if (!row.ok())
+            return Result::failure(db.lastError());
+        if (row.rows() == 0)
+            return Result::success(false);
+        return Result::success(records::isReadable(row.bytes(0, 0), id));
+    });
+}
+
+DbResult<std::optional<PatientRow>> ServerStore::getPatient(qint64 id)
+{
+    using Result = DbResult<std::optional<PatientRow>>;
+    return runOn<Result>(*this, [&](PgConnection &db) -> Result {
+        PgResult found
+            = db.exec("SELECT id, name, data_json, created_at FROM patients WHERE id = $1", { id });
+        if (!found.ok())
+            return Result::failure(db.lastError());
+        if (found.rows() == 0)
+            return Result::success(std::nullopt);
+        PatientRow row;
+        readRow(found, 0, row);
+        return Result::success(std::move(row));
+    });
+}
+
+DbResult<int> ServerStore::streamPatients(const std::function<bool(PatientRow &row)> &visit, int countAfter,
+    const std::function<void(int stored)> &counted)
+{
+    using Result = DbResult<int>;
+    return runOn<Result>(*this, [&](PgConnection &db) -> Result {
+        // One snapshot for the walk and its count; the rows come in batches, never all at once.
+        PgTransaction tx(db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        if (!tx.began()
+            || !db.execMany("DECLARE korvena_walk NO SCROLL CURSOR FOR SELECT id, name, data_json, "
+                            "created_at FROM patients ORDER BY created_at DESC, id DESC"))
+            return Result::failure(db.lastError());
+        int visited = 0;
+        PatientRow row;
+        for (;;) {
+            PgResult batch = db.exec("FETCH 200 FROM korvena_walk");
+            if (!batch.ok())
+                return Result::failure(db.lastError());
+            if (batch.rows() == 0)
+                break;
+            for (int i = 0; i < batch.rows(); ++i) {
+                readRow(batch, i, row);
+                ++visited;
+                if (!visit(row))
+                    return Result::success(visited);
+                if (visited == countAfter && counted) {
+                    PgResult count = db.exec("SELECT count(*) FROM patients");
+                    if (!count.ok())
+                        return Result::failure(db.lastError());
+                    counted(int(count.int64(0, 0)));
+                }
+            }
+        }
+        if (counted && visited < countAfter)
+            counted(visited);
+        tx.commit();
+        return Result::success(visited);
+    });
+}
+
+DbResult<int> ServerStore::readListPiece(PatientListCursor &cursor, int maxRows,
+    std::chrono::nanoseconds budget, quint64 epoch,
+    const std::function<void(PatientListChanges &changes)> &changed,
+    const std::function<bool(ListedPatient &row)> &visit)
+{
+    using Result = DbResult<int>;
+    QElapsedTimer clock;
+    clock.start();
+    return runOn<Result>(*this, [&](PgConnection &db) -> Result {
+        // One snapshot: the changes, the count and the rows of this piece agree.
+        PgTransaction tx(db, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        if (!tx.began())
+            return Result::failure(db.lastError());
+        PgResult print = db.exec(kFingerprint);
+        if (!print.ok())
+            return Result::failure(db.lastError());
+        const qint64 stored = print.int64(0, 0);
+        const qint64 maxId = print.int64(0, 1);
+        const qint64 versions = print.int64(0, 2);
+        const bool same = cursor.epoch == epoch && cursor.serverRows == stored && cursor.ownChanges == maxId
+            && cursor.dataVersion == versions;
+        const auto fill = [](const PgResult &result, int i, ListedPatient &row) {
+            row.id = result.int64(i, 0);
+            row.name = records::readName(result.text(i, 1));
+            row.record = records::decryptBytes(result.bytes(i, 2), row.id);
+            row.createdAt = result.text(i, 3);
+        };
+        PatientListChanges changes;
+        if (cursor.started && !same) {
+            PgResult keys = db.exec("SELECT id, created_at FROM patients WHERE (created_at, id) >= ($1, $2) "
+                                    "ORDER BY created_at DESC, id DESC",
+                { cursor.createdAt, cursor.id });
+            if (!keys.ok())
+                return Result::failure(db.lastError());
+            records::ListedKeys now;
+            now.reserve(size_t(keys.rows()));
+            for (int i = 0; i < keys.rows(); ++i)
+                now.emplace_back(keys.int64(i, 0), records::stampHash(keys.bytes(i, 1)));
+            const bool read
+                = records::diffListed(cursor.listed, now, changes, [&](qint64 id, ListedPatient &row) {
+                      PgResult one = db.exec(
+                          "SELECT id, name, data_json, created_at FROM patients WHERE id = $1", { id });
+                      if (!one.ok() || one.rows() != 1)
+                          return false;
+                      fill(one, 0, row);
+                      return true;
+                  });
+            if (!read)
+                return Result::failure(db.lastError());
+            cursor.listed = std::move(now);
+        }
+        if (cursor.started && (cursor.stored < 0 || changes.moved()))
+            cursor.stored = changes.stored = int(stored);
+        if (changed && (changes.moved() || changes.stored >= 0))
+            changed(changes);
+
+        const bool declared = cursor.started
+            ? db.exec("DECLARE korvena_piece NO SCROLL CURSOR FOR SELECT id, name, data_json, created_at "
+                      "FROM patients WHERE (created_at, id) < ($1, $2) ORDER BY created_at DESC, id DESC",
+                    { cursor.createdAt, cursor.id })
+                  .ok()
+            : db.execMany("DECLARE korvena_piece NO SCROLL CURSOR FOR SELECT id, name, data_json, created_at "
+                          "FROM patients ORDER BY created_at DESC, id DESC");
+        if (!declared)
+            return Result::failure(db.lastError());
+        int visited = 0;
+        bool done = false;
+        bool stopped = false;
+        ListedPatient row;
+        // Small batches: the piece ends when the budget has passed, and rows are not fetched in vain.
+        int batchRows = 16;
+        while (!stopped && visited < maxRows && (visited == 0 || clock.nsecsElapsed() < budget.count())) {
+            const int wanted = std::min(batchRows, maxRows - visited);
+            const QByteArray fetch = "FETCH " + QByteArray::number(wanted) + " FROM korvena_piece";
+            PgResult batch = db.exec(fetch.constData());
+            if (!batch.ok())
+                return Result::failure(db.lastError());
+            for (int i = 0; i < batch.rows() && !stopped; ++i) {
+                fill(batch, i, row);
+                cursor.started = true;
+                cursor.id = row.id;
+                cursor.createdAt = row.createdAt;
+                cursor.listed.emplace_back(row.id, records::stampHash(batch.bytes(i, 3)));
+                ++visited;
+                stopped = !visit(row);
+            }
+            if (!stopped && batch.rows() < wanted) {
+                done = true;
+                break;
+            }
+            batchRows = std::min(batchRows * 2, 256);
+        }
+        if (done) {
+            cursor.finished = true;
+            if (cursor.stored < 0) {
+                cursor.stored = int(cursor.listed.size());
+                if (changed) {
+                    PatientListChanges counted;
+                    counted.stored = cursor.stored;
+                    changed(counted);
+                }
+            }
+        }
+        cursor.epoch = epoch;
+        cursor.serverRows = stored;
+        cursor.ownChanges = maxId;
+        cursor.dataVersion = versions;
+        tx.commit();
+        return Result::success(visited);
+    });
+}
+
+DbResult<QHash<qint64, QString>> ServerStore::rowStamps(const QList<qint64> &ids)
+{
+    using Result = DbResult<QHash<qint64, QString>>;
+    if (ids.isEmpty())
+        return Result::success({});
+    return runOn<Result>(*this, [&](PgConnection &db) -> Result {
+        QByteArray list = "{";
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            list += (i ? "," : "") + QByteArray::number(ids[i]);
+        list += "}";
+        PgResult found = db.exec("SELECT id, created_at FROM patients WHERE id = ANY($1::bigint[])",
+            { QString::fromLatin1(list) });
+        if (!found.ok())
+            return Result::failure(db.lastError());
+        QHash<qint64, QString> stamps;
+        for (int i = 0; i < found.rows(); ++i)
+            stamps.insert(found.int64(i, 0), found.text(i, 1));
+        return Result::success(std::move(stamps));
+    });
+}
+
+void ServerStore::startListener()
+{
+    if (_listener.joinable())
+        return;
+    _stopListening = false;
+    // Returns once the first attempt is over: what is written after the store opened is heard.
+    auto first = std::make_shared<std::promise<void>>();
+    std::future<void> attempted = first->get_future();
+    _listener = std::thread([this, first] { listen(*first); });
+    attempted.wait();
+}
+
+void ServerStore::stopListener()
+{
+    if (!_listener.joinable())
+        return;
+    _stopListening = true;
+    _listener.join();
+}
+
+bool ServerStore::isOwnBackend(int pid) const
+{
+    QMutexLocker lock(&_pidsMutex);
+    return _ownPids.contains(pid);
+}
+
+void ServerStore::listen(std::promise<void> &firstAttempt)
+{
+    bool attempted = false;
+    const auto attemptDone = [&] {
+        if (!attempted) {
+            attempted = true;
+            firstAttempt.set_value();
+        }
+    };
+    using namespace std::chrono;
+    // Short waits: stopListener() is answered within one of them.
+    constexpr milliseconds kTick { 50 };
+    constexpr milliseconds kBatch { 100 };
+    constexpr milliseconds kRetry { 1000 };
+    StorageEvents *events = StorageEvents::instance();
+    std::unique_ptr<PgConnection> db;
+    bool lost = false;
+    auto retryAt = steady_clock::now();
+    QList<qint64> pending;
+    QSet<qint64> pendingSet;
+    steady_clock::time_point sendAt;
+
+    const auto sleepTick = [&] { std::this_thread::sleep_for(kTick); };
+    const auto dropConnection = [&](const QString &reason) {
+        db.reset();
+        retryAt = steady_clock::now() + kRetry;
+        if (!lost) {
+            lost = true;
+            emit events->connectionLost(reason);
+        }
+    };
+
+    while (!_stopListening) {
+        if (!db) {
+            if (steady_clock::now() < retryAt) {
+                sleepTick();
+                continue;
+            }
+            auto fresh = std::make_unique<PgConnection>();
+            QString error = fresh->connect(_url, 2);
+            if (error.isEmpty() && !fresh->execMany("LISTEN korvena_patients"))
+                error = fresh->lastError();
+            if (!error.isEmpty()) {
+                dropConnection(error);
+                attemptDone();
+                continue;
+            }
+            db = std::move(fresh);
+            attemptDone();
+            if (lost) {
+                lost = false;
+                emit events->connectionRestored();
+                // What was written while the connection was down sent no notification to us.
+                emit events->resyncNeeded();
+            }
+        }
+        const steady_clock::time_point now = steady_clock::now();
+        milliseconds wait = kTick;
+        if (!pending.isEmpty())
+            wait = std::clamp(duration_cast<milliseconds>(sendAt - now), milliseconds(0), kTick);
+        pollfd ready { PQsocket(db->handle()), POLLIN, 0 };
+        const int polled = ::poll(&ready, 1, int(wait.count()));
+        if (polled < 0 && errno != EINTR) {
+            dropConnection(
+                QStringLiteral("brak połączenia z serwerem bazy danych %1").arg(describeServer(_url)));
+            continue;
+        }
+        if (polled > 0) {
+            if (!PQconsumeInput(db->handle()) || PQstatus(db->handle()) == CONNECTION_BAD) {
+                dropConnection(
+                    QStringLiteral("brak połączenia z serwerem bazy danych %1").arg(describeServer(_url)));
+                continue;
+            }
+            while (PGnotify *note = PQnotifies(db->handle())) {
+                bool isId = false;
+                const qint64 id = QByteArray(note->extra).toLongLong(&isId);
+                if (isId && !isOwnBackend(note->be_pid) && !pendingSet.contains(id)) {
+                    if (pending.isEmpty())
+                        sendAt = steady_clock::now() + kBatch;
+                    pending << id;
+                    pendingSet.insert(id);
+                }
+                PQfreemem(note);
+            }
+        }
+        if (!pending.isEmpty() && steady_clock::now() >= sendAt) {
+            emit events->rowsChangedElsewhere(pending);
+            pending.clear();
+            pendingSet.clear();
+        }
+    }
+    attemptDone();
 }
 
 } // namespace korvena

@@ -3,13 +3,19 @@
 #include "core/database/db_helper.h"
 #include "core/database/pg_connection.h"
 
+#include <QHash>
+#include <QList>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace korvena {
 
@@ -50,10 +56,42 @@ public:
     // connection) first. Returns the error text when there is no connection, empty otherwise.
     QString withConnection(const std::function<void(PgConnection &db)> &fn);
 
+    // The row operations of DatabaseHelper, with its results; `therapist` is stored as saved_by.
+    // The caller holds the helper's lock, so they run one at a time on the storage thread.
+    DbResult<qint64> insertPatient(const QString &name, const QString &dataJson, const QString &therapist);
+    DbResult<int> updatePatient(qint64 id, const QString &name, const QString &dataJson,
+        const QString &expectedStamp, const QString &therapist);
+    DbResult<int> deletePatient(qint64 id);
+    DbResult<bool> isRowReadable(qint64 id);
+    DbResult<std::optional<PatientRow>> getPatient(qint64 id);
+    DbResult<int> streamPatients(const std::function<bool(PatientRow &row)> &visit, int countAfter,
+        const std::function<void(int stored)> &counted);
+    // `epoch` is the helper's count of opens (a cursor of an earlier open trusts nothing).
+    DbResult<int> readListPiece(PatientListCursor &cursor, int maxRows, std::chrono::nanoseconds budget,
+        quint64 epoch, const std::function<void(PatientListChanges &changes)> &changed,
+        const std::function<bool(ListedPatient &row)> &visit);
+    // The created_at of each of `ids` that exists.
+    DbResult<QHash<qint64, QString>> rowStamps(const QList<qint64> &ids);
+
+    // Listens for korvena_patients on a connection of its own, on a thread of its own: rows written by
+    // other programs go to StorageEvents::rowsChangedElsewhere, batched; a lost connection is reported
+    // once and retried every second. startListener() returns after the first connection attempt;
+    // stopListener() when the thread has ended.
+    void startListener();
+    void stopListener();
+    // True when `pid` is the server process of one of this store's own connections (not the listener).
+    bool isOwnBackend(int pid) const;
+
 private:
+    void listen(std::promise<void> &firstAttempt);
+
     QString _url;
     QMutex _mutex;
     std::unique_ptr<PgConnection> _db;
+    mutable QMutex _pidsMutex;
+    QSet<int> _ownPids;
+    std::thread _listener;
+    std::atomic<bool> _stopListening { false };
 };
 
 } // namespace korvena

@@ -1,3 +1,4 @@
+#include "backend_test.h"
 #include "storage_test_support.h"
 
 #include "core/config/app_config.h"
@@ -53,7 +54,7 @@ TEST_F(StorageTest, FreshInstallationCreatesTheTableOnFirstRead)
     EXPECT_EQ(raw.column("SELECT count(*) FROM drafts"), QStringList { "0" });
 }
 
-TEST_F(StorageTest, UpdateMovesTheRowToTheTopAndRowsCarryDecryptedRecords)
+TEST_P(BackendTest, UpdateMovesTheRowToTheTopAndRowsCarryDecryptedRecords)
 {
     const auto a = db().insertPatientSync(QStringLiteral("Ala"), record(QStringLiteral("Ala")));
     const auto b = db().insertPatientSync(QStringLiteral("Bartek"), record(QStringLiteral("Bartek")));
@@ -83,10 +84,9 @@ TEST_F(StorageTest, UpdateMovesTheRowToTheTopAndRowsCarryDecryptedRecords)
     EXPECT_EQ(map.value("id").toLongLong(), b.value);
     EXPECT_EQ(map.value("data_json").toString(), record(QStringLiteral("Bartek")));
 
-    // What lies on disk is the stored form, not the child's record.
-    RawDb raw(databasePath());
-    const QStringList ids = raw.column("SELECT id FROM patients ORDER BY id");
-    const QStringList stored = raw.column("SELECT data_json FROM patients ORDER BY id");
+    // What is stored is the stored form, not the child's record.
+    const QStringList ids = rawColumn("SELECT id FROM patients ORDER BY id");
+    const QStringList stored = rawColumn("SELECT data_json FROM patients ORDER BY id");
     ASSERT_EQ(stored.size(), 2);
     for (qsizetype i = 0; i < stored.size(); ++i) {
         EXPECT_FALSE(stored[i].contains(QStringLiteral("Napięcie")));
@@ -95,7 +95,7 @@ TEST_F(StorageTest, UpdateMovesTheRowToTheTopAndRowsCarryDecryptedRecords)
     }
 }
 
-TEST_F(StorageTest, DeletingTwiceReportsOneThenZeroAndMissingIdsChangeNothing)
+TEST_P(BackendTest, DeletingTwiceReportsOneThenZeroAndMissingIdsChangeNothing)
 {
     const auto id = db().insertPatientSync(QStringLiteral("Ola"), record(QStringLiteral("Ola"))).value;
     EXPECT_EQ(db().deletePatientSync(id).value, 1);
@@ -137,15 +137,12 @@ INSTANTIATE_TEST_SUITE_P(Names, StoredNames,
         NameCase { "Empty", QString() }),
     [](const auto &info) { return std::string(info.param.label); });
 
-TEST_F(StorageTest, PlainJsonRowIsReadUnchangedAndMayBeUpdated)
+TEST_P(BackendTest, PlainJsonRowIsReadUnchangedAndMayBeUpdated)
 {
     ASSERT_TRUE(db().open().isEmpty());
-    {
-        RawDb raw(databasePath());
-        ASSERT_EQ(raw.exec("INSERT INTO patients (name, data_json, created_at) "
-                           "VALUES ('Stary', '{\"name\":\"Stary\"}', '2023-01-01T10:00:00.000')"),
-            QString());
-    }
+    ASSERT_EQ(rawExec("INSERT INTO patients (name, data_json, created_at) "
+                      "VALUES ('Stary', '{\"name\":\"Stary\"}', '2023-01-01T10:00:00.000')"),
+        QString());
     const auto all = db().getAllPatientsSync();
     ASSERT_EQ(all.value.size(), 1);
     EXPECT_EQ(all.value[0].dataJson, QStringLiteral("{\"name\":\"Stary\"}"));
@@ -188,12 +185,11 @@ TEST_F(StorageTest, OlderFilesAreUpgradedWithTheirRowsKept)
     }
 }
 
-TEST_F(StorageTest, UnreadableRecordIsNeverOverwrittenByItsReplacement)
+TEST_P(BackendTest, UnreadableRecordIsNeverOverwrittenByItsReplacement)
 {
     const QString original = record(QStringLiteral("Zosia"));
     const qint64 id = db().insertPatientSync(QStringLiteral("Zosia"), original).value;
-    RawDb raw(databasePath());
-    const QStringList storedBefore = raw.column("SELECT data_json FROM patients");
+    const QStringList storedBefore = rawColumn("SELECT data_json FROM patients");
 
     useKey(QByteArray(kOtherKey)); // a run with the wrong key: the home page shows "Błąd odczytu"
     const auto readable = db().isRowReadableSync(id);
@@ -203,7 +199,7 @@ TEST_F(StorageTest, UnreadableRecordIsNeverOverwrittenByItsReplacement)
     EXPECT_FALSE(update.ok());
     EXPECT_EQ(update.status, DbStatus::Unreadable);
     EXPECT_EQ(update.error, DatabaseHelper::unreadableRecordError());
-    EXPECT_EQ(raw.column("SELECT data_json FROM patients"), storedBefore);
+    EXPECT_EQ(rawColumn("SELECT data_json FROM patients"), storedBefore);
 
     // Saving it as a new diagnosis still works, and the right key opens the old one.
     EXPECT_TRUE(db().insertPatientSync(QStringLiteral("Zosia"), record(QStringLiteral("nowa"))).ok());
@@ -214,14 +210,12 @@ TEST_F(StorageTest, UnreadableRecordIsNeverOverwrittenByItsReplacement)
     EXPECT_EQ(all[1].dataJson, original);
 }
 
-TEST_F(StorageTest, GarbageRowIsUnreadableAndMissingRowIsNot)
+TEST_P(BackendTest, GarbageRowIsUnreadableAndMissingRowIsNot)
 {
     ASSERT_TRUE(db().open().isEmpty());
-    {
-        RawDb raw(databasePath());
-        raw.exec("INSERT INTO patients (name, data_json, created_at) VALUES ('X', 'nie json', "
-                 "'2020-01-01T00:00:00.000')");
-    }
+    ASSERT_EQ(rawExec("INSERT INTO patients (name, data_json, created_at) VALUES ('X', 'nie json', "
+                      "'2020-01-01T00:00:00.000')"),
+        QString());
     const qint64 id = db().getAllPatientsSync().value.value(0).id;
     EXPECT_EQ(
         db().updatePatientSync(id, QStringLiteral("X"), QStringLiteral("{}")).status, DbStatus::Unreadable);
@@ -230,19 +224,16 @@ TEST_F(StorageTest, GarbageRowIsUnreadableAndMissingRowIsNot)
     EXPECT_FALSE(missing.value);
 }
 
-TEST_F(StorageTest, OneRowIsReadBackDecryptedAndAMissingRowIsNone)
+TEST_P(BackendTest, OneRowIsReadBackDecryptedAndAMissingRowIsNone)
 {
     const QString ola = record(QStringLiteral("Ola"));
     const qint64 id = db().insertPatientSync(QStringLiteral("Ola"), ola).value;
     db().insertPatientSync(QStringLiteral("Ela"), record(QStringLiteral("Ela")));
     ASSERT_TRUE(db().open().isEmpty());
-    qint64 plainId = 0;
-    {
-        RawDb raw(databasePath());
-        raw.exec("INSERT INTO patients (name, data_json, created_at) VALUES ('Stary', 'nie json', "
-                 "'2020-01-01T00:00:00.000')");
-        plainId = raw.column("SELECT max(id) FROM patients").value(0).toLongLong();
-    }
+    ASSERT_EQ(rawExec("INSERT INTO patients (name, data_json, created_at) VALUES ('Stary', 'nie json', "
+                      "'2020-01-01T00:00:00.000')"),
+        QString());
+    const qint64 plainId = rawColumn("SELECT max(id) FROM patients").value(0).toLongLong();
 
     const auto one = db().getPatientSync(id);
     ASSERT_TRUE(one.ok()) << one.error.toStdString();
@@ -260,7 +251,7 @@ TEST_F(StorageTest, OneRowIsReadBackDecryptedAndAMissingRowIsNone)
     EXPECT_FALSE(missing.value.has_value());
 }
 
-TEST_F(StorageTest, SummariesFollowTheListOrderAndArriveOnTheCallersThread)
+TEST_P(BackendTest, SummariesFollowTheListOrderAndArriveOnTheCallersThread)
 {
     const qint64 ala = db().insertPatientSync(QStringLiteral("Ala"), record(QStringLiteral("Ala"))).value;
     for (const char *name : { "Bartek", "Celina" })
@@ -347,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Fractions, Timestamps,
         StampCase { "Microseconds", 123456, "123456" }, StampCase { "MicrosecondOnly", 1, "000001" }),
     [](const auto &info) { return std::string(info.param.label); });
 
-TEST_F(StorageTest, AsyncResultsArriveOnTheCallersThread)
+TEST_P(BackendTest, AsyncResultsArriveOnTheCallersThread)
 {
     QObject context;
     QEventLoop loop;

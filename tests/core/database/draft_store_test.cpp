@@ -1,3 +1,4 @@
+#include "backend_test.h"
 #include "storage_test_support.h"
 
 #include "core/database/db_helper.h"
@@ -69,7 +70,7 @@ TEST_F(StorageTest, ADraftIsReplacedUnderItsKeyAndReadBackWhole)
     EXPECT_TRUE(DraftStore::listSync().value.isEmpty());
 }
 
-TEST_F(StorageTest, ASuccessfulSaveRemovesItsDraftAndNothingElseDoes)
+TEST_P(BackendTest, ASuccessfulSaveRemovesItsDraftAndNothingElseDoes)
 {
     // Insert of a new diagnosis.
     ASSERT_TRUE(DraftStore::writeSync(draft("new", recordJson("Nowy"))).ok());
@@ -87,9 +88,8 @@ TEST_F(StorageTest, ASuccessfulSaveRemovesItsDraftAndNothingElseDoes)
     // An update that stores nothing keeps the draft: the form still holds unsaved values.
     ASSERT_TRUE(DraftStore::writeSync(draft("gone", recordJson("X"), 9999)).ok());
     EXPECT_EQ(db().updatePatientSync(9999, "X", recordJson("X"), "gone").value, 0);
-    RawDb raw(databasePath());
     ASSERT_EQ(
-        raw.exec("UPDATE patients SET data_json = 'zepsute' WHERE id = " + QString::number(inserted.value)),
+        rawExec("UPDATE patients SET data_json = 'zepsute' WHERE id = " + QString::number(inserted.value)),
         QString());
     ASSERT_TRUE(DraftStore::writeSync(draft("refused", recordJson("Nowy"), inserted.value)).ok());
     EXPECT_EQ(db().updatePatientSync(inserted.value, "Nowy", recordJson("Nowy"), "refused").status,
@@ -100,7 +100,7 @@ TEST_F(StorageTest, ASuccessfulSaveRemovesItsDraftAndNothingElseDoes)
     EXPECT_TRUE(find(left, "other"));
 }
 
-TEST_F(StorageTest, ADraftKnowsWhenItsRowChangedOrWentAway)
+TEST_P(BackendTest, ADraftKnowsWhenItsRowChangedOrWentAway)
 {
     const qint64 id = db().insertPatientSync("Ola", recordJson("Ola")).value;
     const auto stamp = DraftStore::rowStampSync(id);

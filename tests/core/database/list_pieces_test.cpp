@@ -1,3 +1,4 @@
+#include "backend_test.h"
 #include "storage_test_support.h"
 
 #include "core/database/db_helper.h"
@@ -76,7 +77,7 @@ QList<qint64> tableOrder()
 
 } // namespace
 
-TEST_F(StorageTest, ListInPiecesIsTheWholeTableNewestFirstWithItsCount)
+TEST_P(BackendTest, ListInPiecesIsTheWholeTableNewestFirstWithItsCount)
 {
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(db().insertPatientSync(QStringLiteral("Dziecko %1").arg(i), R"({"age":"4 lata"})").ok());
@@ -97,7 +98,7 @@ TEST_F(StorageTest, ListInPiecesIsTheWholeTableNewestFirstWithItsCount)
     EXPECT_EQ(small.cursor.stored, 10);
 }
 
-TEST_F(StorageTest, ListInPiecesFollowsWritesBetweenPieces)
+TEST_P(BackendTest, ListInPiecesFollowsWritesBetweenPieces)
 {
     struct Case {
         const char *what;
@@ -123,24 +124,22 @@ TEST_F(StorageTest, ListInPiecesFollowsWritesBetweenPieces)
             [&](const QList<PatientRow> &rows) { db().deletePatientSync(rows[5].id); } },
         { "another program puts a row between shown ones and moves one below the rest",
             [&](const QList<PatientRow> &rows) {
-                RawDb raw(databasePath());
                 // Just above the second newest: after it in text order, before anything greater.
                 const QString between = rows[1].createdAt + QLatin1Char('!');
-                EXPECT_EQ(raw.exec(QStringLiteral("INSERT INTO patients (name, data_json, created_at) "
-                                                  "VALUES ('Obcy', '{}', '%1')")
-                                       .arg(between)),
+                EXPECT_EQ(rawExec(QStringLiteral("INSERT INTO patients (name, data_json, created_at) "
+                                                 "VALUES ('Obcy', '{}', '%1')")
+                                      .arg(between)),
                     QString());
-                EXPECT_EQ(
-                    raw.exec(QStringLiteral("UPDATE patients SET created_at = '1999-01-01T00:00:00.000' "
-                                            "WHERE id = %1")
-                                 .arg(rows[0].id)),
+                EXPECT_EQ(rawExec(QStringLiteral("UPDATE patients SET created_at = '1999-01-01T00:00:00.000' "
+                                                 "WHERE id = %1")
+                                      .arg(rows[0].id)),
                     QString());
             } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(db().open(), QString());
-        ASSERT_EQ(RawDb(databasePath()).exec(QStringLiteral("DELETE FROM patients")), QString());
+        ASSERT_EQ(rawExec(QStringLiteral("DELETE FROM patients")), QString());
         for (int i = 0; i < 12; ++i)
             ASSERT_TRUE(db().insertPatientSync(QStringLiteral("Dziecko %1").arg(i), json).ok());
         const QList<PatientRow> rows = db().getAllPatientsSync().value;
@@ -157,14 +156,14 @@ TEST_F(StorageTest, ListInPiecesFollowsWritesBetweenPieces)
     }
 }
 
-TEST_F(StorageTest, ListInPiecesReportsNothingForWritesOutsideTheList)
+TEST_P(BackendTest, ListInPiecesReportsNothingForWritesOutsideTheList)
 {
     for (int i = 0; i < 6; ++i)
         ASSERT_TRUE(db().insertPatientSync(QStringLiteral("Dziecko %1").arg(i), R"({})").ok());
     PiecedList list;
     ASSERT_TRUE(list.readPiece(2));
     ASSERT_TRUE(list.readPiece(2));
-    // Another row's update that changes nothing of the list, and a draft.
+    // Another row's update that changes nothing of the list, and a draft (always in the local file).
     RawDb raw(databasePath());
     ASSERT_EQ(raw.exec(QStringLiteral("INSERT INTO drafts (key, therapist, page, data_json, saved_at) "
                                       "VALUES ('k', 't', 0, '{}', 'x')")),

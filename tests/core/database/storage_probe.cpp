@@ -3,6 +3,9 @@
 //   storage_probe write <dataDir> <name> <json>   prints the new id
 //   storage_probe read <dataDir>                  prints one line per row: id, tab, data_json
 //   storage_probe insert-loop <dataDir>           inserts until killed, printing each committed id
+//   storage_probe update <dataDir> <id> <json>    saves the row again
+//   storage_probe delete <dataDir> <id>           deletes the row
+// With KORVENA_DATABASE_URL set, the rows are those of that server, as in the application.
 
 #include "core/config/app_config.h"
 #include "core/database/db_helper.h"
@@ -51,6 +54,17 @@ int main(int argc, char **argv)
         }
         for (const PatientRow &row : result.value)
             std::printf("%lld\t%s\n", static_cast<long long>(row.id), row.dataJson.toUtf8().constData());
+        return 0;
+    }
+    if ((std::strcmp(mode, "update") == 0 && argc == 5) || (std::strcmp(mode, "delete") == 0 && argc == 4)) {
+        const qint64 id = QByteArray(argv[3]).toLongLong();
+        const auto result = std::strcmp(mode, "update") == 0
+            ? db.updatePatientSync(id, QStringLiteral("Probe"), QString::fromUtf8(argv[4]))
+            : db.deletePatientSync(id);
+        if (!result.ok() || result.value != 1) {
+            std::fprintf(stderr, "%s\n", result.error.toUtf8().constData());
+            return 1;
+        }
         return 0;
     }
     if (std::strcmp(mode, "insert-loop") == 0) {
