@@ -255,7 +255,7 @@ public:
             "wrapped_secret = EXCLUDED.wrapped_secret, sealed_key = EXCLUDED.sealed_key, "
             "created_at = EXCLUDED.created_at",
             { row.slot, row.kind, textOrNull(row.account), textOrNull(row.email), textOrNull(row.displayName),
-                PgParam::bytes(row.salt), qint64(row.cost.opsLimit), qint64(row.cost.memLimit),
+                PgParam::bytes(row.salt.toBase64()), qint64(row.cost.opsLimit), qint64(row.cost.memLimit),
                 bytesOrNull(row.wrappedKey), bytesOrNull(row.publicKey), bytesOrNull(row.wrappedSecret),
                 bytesOrNull(row.sealedKey), row.createdAt.isEmpty() ? nowText() : row.createdAt });
     }
@@ -349,14 +349,14 @@ private:
     {
         return text.isEmpty() ? PgParam::null() : PgParam(text);
     }
-    static PgParam bytesOrNull(const QString &base64)
+    // The bytes the local file holds, so that a copied slot reads the same on either.
+    static PgParam bytesOrNull(const QString &text)
     {
-        return base64.isEmpty() ? PgParam::null() : PgParam::bytes(QByteArray::fromBase64(base64.toLatin1()));
+        return text.isEmpty() ? PgParam::null() : PgParam::bytes(text.toLatin1());
     }
-    static QString base64Of(const PgResult &result, int row, int column)
+    static QString textOf(const PgResult &result, int row, int column)
     {
-        return result.isNull(row, column) ? QString()
-                                          : QString::fromLatin1(result.bytea(row, column).toBase64());
+        return result.isNull(row, column) ? QString() : QString::fromLatin1(result.bytea(row, column));
     }
 
     static KeySlot rowOf(const PgResult &result, int i)
@@ -367,12 +367,12 @@ private:
         row.account = result.text(i, 2);
         row.email = result.text(i, 3);
         row.displayName = result.text(i, 4);
-        row.salt = result.bytea(i, 5);
+        row.salt = QByteArray::fromBase64(result.bytea(i, 5));
         row.cost = { static_cast<unsigned long long>(result.int64(i, 6)), std::size_t(result.int64(i, 7)) };
-        row.wrappedKey = base64Of(result, i, 8);
-        row.publicKey = base64Of(result, i, 9);
-        row.wrappedSecret = base64Of(result, i, 10);
-        row.sealedKey = base64Of(result, i, 11);
+        row.wrappedKey = textOf(result, i, 8);
+        row.publicKey = textOf(result, i, 9);
+        row.wrappedSecret = textOf(result, i, 10);
+        row.sealedKey = textOf(result, i, 11);
         row.createdAt = result.text(i, 12);
         return row;
     }

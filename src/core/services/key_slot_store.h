@@ -15,15 +15,16 @@ namespace korvena {
 class PgConnection;
 class SqliteConnection;
 
-// One row of key_slots. The wraps, keys and grants are base 64 text here, as the local file keeps
-// them; the server keeps their bytes (bytea).
+// One row of key_slots. The salt is raw bytes here; it, the wraps, keys and grants are stored as base 64
+// text, in the local file's BLOB columns and byte for byte the same in the server's bytea ones (so a
+// copied table reads the same).
 struct KeySlot {
     QString slot;
     QString kind;
     QString account;
     QString email;
     QString displayName;
-    QByteArray salt; // raw bytes
+    QByteArray salt;
     KeyVault::Cost cost {};
     QString wrappedKey;
     QString publicKey;

@@ -3,6 +3,7 @@
 #include "core/database/pg_connection.h"
 #include "core/database/server_store.h"
 #include "core/database/sqlite_connection.h"
+#include "core/migrate/migrate_to.h"
 #include "core/services/key_slot_fixture.h"
 #include "core/services/key_slot_store.h"
 #include "core/services/local_auth_backend.h"
@@ -269,12 +270,12 @@ TEST(ServerSlotStore, KeepsTheBytesAndReportsTheServersError)
     KeySlot row = accountRow(QStringLiteral("u-ola"), QStringLiteral("ola@example.com"), {});
     row.wrappedKey = base64Of(QByteArray(72, '\x05'));
     store->write(row);
-    // bytea holds the bytes themselves, not their base 64 text.
+    // bytea holds what the local file's BLOB columns hold: the base 64 text.
     EXPECT_EQ(
         pg->query(database,
             QStringLiteral("SELECT octet_length(salt), octet_length(wrapped_key), public_key IS NOT NULL, "
                            "sealed_key IS NULL, display_name IS NULL FROM key_slots")),
-        QStringList { QStringLiteral("16|72|t|t|t") });
+        QStringList { QStringLiteral("24|96|t|t|t") });
 
     pg->query(database, QStringLiteral("DROP TABLE key_slots"));
     try {
@@ -526,6 +527,45 @@ TEST_F(ServerKeySlotsTest, ARecoveryOrAPasswordChangeOnOneComputerHoldsOnTheOthe
     }
     EXPECT_EQ(serverSlots().size(), 2) << "no pending wrap left behind";
     expectNoLocalSlots(computerA());
+    expectNoLocalSlots(computerB());
+}
+
+// A clinic that kept its records in one computer's file moves them to the server: the slots copied
+// with them open the records there, on any computer.
+TEST_F(ServerKeySlotsTest, SlotsCopiedFromTheLocalFileOpenTheRecordsOnTheServer)
+{
+    ASSERT_TRUE(pg);
+    qunsetenv("KORVENA_DATABASE_URL");
+    QString code;
+    {
+        AuthService &a = startOn(computerA());
+        ASSERT_FALSE(DatabaseHelper::instance().usesServer());
+        ASSERT_TRUE(registerAccount(a, QStringLiteral("ola@example.com"), QStringLiteral("Ola Nowak")).ok);
+        code = a.pendingRecoveryCode();
+        ASSERT_TRUE(DatabaseHelper::instance().insertPatientSync(kChild, kRecord).ok());
+    }
+    DatabaseHelper::instance().close();
+    const migrate::Outcome copied = migrate::migrateTo(computerA(), url);
+    ASSERT_TRUE(copied.ok()) << copied.error.toStdString();
+    EXPECT_EQ(copied.keySlots, 2);
+
+    qputenv("KORVENA_DATABASE_URL", url.toUtf8());
+    AuthService &b = startOn(computerB());
+    ASSERT_TRUE(DatabaseHelper::instance().usesServer());
+    ASSERT_TRUE(signIn(b, QStringLiteral("ola@example.com")).ok);
+    EXPECT_EQ(b.recordAccess(), RecordAccess::Open);
+    auto row = onlyRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, kChild);
+    EXPECT_EQ(row->dataJson, kRecord);
+
+    // The copied recovery slot opens too.
+    const AuthOutcome recovered
+        = key_slots::await(b.recoverWithCode(code, QStringLiteral("nowe-haslo-3")), 20000);
+    ASSERT_TRUE(recovered.ok) << recovered.message.toStdString();
+    row = onlyRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->dataJson, kRecord);
     expectNoLocalSlots(computerB());
 }
 
