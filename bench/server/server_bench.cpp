@@ -198,9 +198,8 @@ void printTable()
             { "migrate", "migrate-to 10,000 rows (copy + compare)", "" },
         },
         44,
-        "floor ms: the same on the local file in this run (durable saves). The server: 127.0.0.1, a cluster "
-        "of\n"
-        "its own started with fsync=off, so its saves leave out the disk flush a clinic server does.\n");
+        "floor ms: the same on the local file in this run (durable saves). The server runs on 127.0.0.1\n"
+        "with fsync=off (a cluster of the bench's own): its saves leave out a real server's disk flush.\n");
 }
 
 } // namespace
