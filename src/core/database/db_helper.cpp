@@ -176,6 +176,8 @@ DatabaseHelper::DatabaseHelper()
     // One worker thread: statements reach the connection one at a time and in order.
     _pool.setMaxThreadCount(1);
     _pool.setExpiryTimeout(-1);
+    // Made here, not by the listener thread that first emits: it belongs to a thread that lives on.
+    StorageEvents::instance();
 }
 
 DatabaseHelper::~DatabaseHelper()

@@ -158,7 +158,13 @@ template <typename Result, typename Fn> Result runOn(ServerStore &store, Fn &&fn
 {
     try {
         Result result;
-        const QString error = store.withConnection([&](PgConnection &db) { result = fn(db); });
+        const QString error = store.withConnection([&](PgConnection &db) {
+            result = fn(db);
+            // A connection lost mid-way: say which server, as a failed connect does.
+            if (result.status == DbStatus::Failed && db.isBroken())
+                result.error
+                    = QStringLiteral("%1 (serwer %2)").arg(result.error, describeServer(store.url()));
+        });
         if (!error.isEmpty())
             return Result::failure(error);
         return result;

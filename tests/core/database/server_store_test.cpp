@@ -368,3 +368,11 @@ TEST_F(ServerTest, AnEmptyDatabaseGetsTheSchemaOnceEvenWhenTwoPrepareAtOnce)
 }
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    // The storage events reach the test through this thread's event loop.
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
