@@ -569,5 +569,56 @@ TEST_F(ServerKeySlotsTest, SlotsCopiedFromTheLocalFileOpenTheRecordsOnTheServer)
     expectNoLocalSlots(computerB());
 }
 
+// Rows that an earlier version saved on the server with the key file of computer A: its first sign-in
+// under key slots adopts that key, encrypts the names on the server, and removes the file only once
+// every row on the server reads with it.
+TEST_F(ServerKeySlotsTest, TheKeyFileOfAnEarlierVersionGoesOnceEveryRowOnTheServerReads)
+{
+    ASSERT_TRUE(pg);
+    const QByteArray key = "OldVersionKey-0123456789abcdefgh";
+    const QString keyFile = QDir(computerA()).filePath(EncryptionHelper::keyFileName());
+    {
+        QFile file(keyFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(key);
+    }
+    qputenv("KORVENA_RECORD_KEY", key);
+    EncryptionHelper::resetForTesting();
+    const QString name = QStringLiteral("Bronisława Kwiatkowska");
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(DatabaseHelper::instance()
+                        .insertPatientSync(name + QString::number(i), QStringLiteral("{\"n\":%1}").arg(i))
+                        .ok());
+    DatabaseHelper::instance().close();
+    qunsetenv("KORVENA_RECORD_KEY");
+    pg->query(database,
+        QStringLiteral("INSERT INTO patients (name, data_json, created_at) VALUES "
+                       "('X', 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=', '2020-01-01T00:00:00.000')"));
+    ASSERT_TRUE(pg->dump(database).contains("Bronisława")) << "names were kept in clear before";
+
+    {
+        AuthService &a = startOn(computerA());
+        const AuthOutcome out
+            = registerAccount(a, QStringLiteral("ola@example.com"), QStringLiteral("Ola Nowak"));
+        ASSERT_TRUE(out.ok) << out.message.toStdString();
+        EXPECT_EQ(a.recordAccess(), RecordAccess::Open);
+        EXPECT_TRUE(QFile::exists(keyFile)) << "a row on the server does not read with it";
+        const auto rows = DatabaseHelper::instance().getAllPatientsSync();
+        ASSERT_TRUE(rows.ok()) << rows.error.toStdString();
+        ASSERT_EQ(rows.value.size(), 3);
+        int named = 0;
+        for (const PatientRow &row : rows.value)
+            named += row.name.startsWith(name) ? 1 : 0;
+        EXPECT_EQ(named, 2);
+    }
+    EXPECT_FALSE(pg->dump(database).contains("Bronisława")) << "names are encrypted on the server too";
+
+    pg->query(database, QStringLiteral("DELETE FROM patients WHERE data_json LIKE 'AAAA%'"));
+    AuthService &later = startOn(computerA());
+    ASSERT_TRUE(key_slots::await(later.unlock(kPassword), 20000).ok);
+    EXPECT_FALSE(QFile::exists(keyFile));
+    expectNoLocalSlots(computerA());
+}
+
 } // namespace
 } // namespace korvena
