@@ -1,5 +1,6 @@
 #include "app/auth_state.h"
 
+#include "core/database/db_helper.h"
 #include "core/database/encryption_helper.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,13 @@ AuthState *AuthState::create(QQmlEngine *, QJSEngine *)
 }
 
 namespace {
+// Each save names the signed-in therapist, so that a conflicting save can say who made it.
+void nameTherapist(const korvena::AuthUser &user)
+{
+    korvena::DatabaseHelper::instance().setTherapist(
+        user.displayName.trimmed().isEmpty() ? user.email : user.displayName.trimmed());
+}
+
 AuthState::Status statusFor(const korvena::AuthService &service)
 {
     if (!service.currentUser())
@@ -66,6 +74,7 @@ void AuthState::attach(korvena::AuthService *service)
             [this, service](bool signedIn, const korvena::AuthUser &user) {
                 m_status = statusFor(*service);
                 m_user = signedIn ? user : korvena::AuthUser {};
+                nameTherapist(m_user);
                 emit changed();
             });
         m_lockConnection
@@ -76,6 +85,7 @@ void AuthState::attach(korvena::AuthService *service)
             m_user = user.value_or(korvena::AuthUser {});
         }
     }
+    nameTherapist(m_user);
     emit changed();
 }
 

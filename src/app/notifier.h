@@ -20,6 +20,9 @@ class Notifier : public QObject {
 public:
     static Notifier *instance();
     static Notifier *create(QQmlEngine *, QJSEngine *);
+    // The bars of a lost and a restored server connection (posted by the notifier itself).
+    static QString connectionLostText(const QString &reason);
+    static QString connectionRestoredText();
 
     QString text() const { return m_text; }
     bool error() const { return m_error; }

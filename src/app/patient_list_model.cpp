@@ -3,6 +3,7 @@
 #include "notifier.h"
 
 #include "core/config/logging.h"
+#include "core/database/storage_events.h"
 #include "core/record/record_json.h"
 #include "core/record/record_variant.h"
 #include "core/record/record_view.h"
@@ -653,6 +654,9 @@ void PatientListModel::setRowReadObserverForTesting(std::function<void(int rowsR
 PatientListModel::PatientListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    auto *events = StorageEvents::instance();
+    connect(events, &StorageEvents::rowsChangedElsewhere, this, &PatientListModel::followChanges);
+    connect(events, &StorageEvents::resyncNeeded, this, &PatientListModel::refreshPatients);
 }
 
 PatientListModel::~PatientListModel()
@@ -907,51 +911,167 @@ void PatientListModel::continueAfterFirstFrame()
 
 void PatientListModel::applyChanges(Batch &batch)
 {
-    const auto indexOf = [this](qint64 id) -> qsizetype {
-        for (qsizetype i = 0; i < m_all.size(); ++i) {
-            if (m_all[i].id == id)
-                return i;
-        }
-        return -1;
-    };
     for (const qint64 id : std::as_const(batch.removed)) {
-        const qsizetype at = indexOf(id);
-        if (at < 0)
-            continue;
-        auto v = std::lower_bound(m_visible.begin(), m_visible.end(), int(at));
-        const bool shown = v != m_visible.end() && *v == at;
-        const int row = int(v - m_visible.begin());
-        if (shown) {
-            beginRemoveRows({}, row, row);
-            v = m_visible.erase(v);
-        }
-        for (auto it = v; it != m_visible.end(); ++it)
-            --*it;
-        m_all.removeAt(at);
-        removeSearchKey(at);
-        if (shown)
-            endRemoveRows();
+        const qsizetype at = indexOfId(id);
+        if (at >= 0)
+            removeEntryAt(at);
     }
     for (qsizetype i = 0; i < batch.inserted.size(); ++i) {
+        // A row followed from elsewhere meanwhile is not listed twice.
+        if (const qsizetype listed = indexOfId(batch.inserted[i].id); listed >= 0)
+            removeEntryAt(listed);
         const qint64 before = batch.insertedBefore.value(i);
-        qsizetype at = before ? indexOf(before) : m_all.size();
+        qsizetype at = before ? indexOfId(before) : m_all.size();
         if (at < 0)
             at = m_all.size();
-        auto v = std::lower_bound(m_visible.begin(), m_visible.end(), int(at));
         const QString key = batch.inserted[i].name.toLower();
-        const bool show = matches(key);
-        const int row = int(v - m_visible.begin());
-        if (show)
-            beginInsertRows({}, row, row);
-        for (auto it = v; it != m_visible.end(); ++it)
-            ++*it;
-        m_all.insert(at, std::move(batch.inserted[i]));
-        insertSearchKey(at, key);
-        if (show) {
-            m_visible.insert(m_visible.begin() + row, int(at));
-            endInsertRows();
-        }
+        insertEntryAt(at, std::move(batch.inserted[i]), key);
     }
+}
+
+qsizetype PatientListModel::indexOfId(qint64 id) const
+{
+    for (qsizetype i = 0; i < m_all.size(); ++i) {
+        if (m_all[i].id == id)
+            return i;
+    }
+    return -1;
+}
+
+void PatientListModel::removeEntryAt(qsizetype at)
+{
+    auto v = std::lower_bound(m_visible.begin(), m_visible.end(), int(at));
+    const bool shown = v != m_visible.end() && *v == at;
+    const int row = int(v - m_visible.begin());
+    if (shown) {
+        beginRemoveRows({}, row, row);
+        v = m_visible.erase(v);
+    }
+    for (auto it = v; it != m_visible.end(); ++it)
+        --*it;
+    m_all.removeAt(at);
+    removeSearchKey(at);
+    if (shown)
+        endRemoveRows();
+}
+
+void PatientListModel::insertEntryAt(qsizetype at, PatientEntry entry, const QString &key)
+{
+    auto v = std::lower_bound(m_visible.begin(), m_visible.end(), int(at));
+    const bool show = matches(key);
+    const int row = int(v - m_visible.begin());
+    if (show)
+        beginInsertRows({}, row, row);
+    for (auto it = v; it != m_visible.end(); ++it)
+        ++*it;
+    m_all.insert(at, std::move(entry));
+    insertSearchKey(at, key);
+    if (show) {
+        m_visible.insert(m_visible.begin() + row, int(at));
+        endInsertRows();
+    }
+}
+
+void PatientListModel::followChanges(const QList<qint64> &ids)
+{
+    if (m_stream) {
+        // The read under way may hand these rows out itself; they are read again after it.
+        m_changedMeanwhile.append(ids);
+        return;
+    }
+    for (const qint64 id : ids) {
+        DatabaseHelper::instance()
+            .getPatient(id)
+            .then([now = QDateTime::currentDateTime()](const DbResult<std::optional<PatientRow>> &read) {
+                // Made on the storage thread: the record is parsed there, not while a frame waits.
+                std::optional<std::optional<PatientEntry>> entry;
+                if (read.ok())
+                    entry.emplace(
+                        read.value ? std::optional(makePatientEntry(*read.value, now)) : std::nullopt);
+                return std::pair(read.error, std::move(entry));
+            })
+            .then(this, [this, id](std::pair<QString, std::optional<std::optional<PatientEntry>>> read) {
+                if (!read.second) {
+                    qCWarning(lcApp).noquote() << "A row changed elsewhere could not be read:" << read.first;
+                    return;
+                }
+                if (m_stream) {
+                    m_changedMeanwhile.append(id);
+                    return;
+                }
+                placeEntry(id, std::move(*read.second));
+            });
+    }
+}
+
+namespace {
+// Newest first: by created_at, then by id.
+bool listedBefore(const PatientEntry &a, const PatientEntry &b)
+{
+    if (a.created != b.created)
+        return a.created > b.created;
+    return a.id > b.id;
+}
+} // namespace
+
+void PatientListModel::placeEntry(qint64 id, std::optional<PatientEntry> entry)
+{
+    const qsizetype from = indexOfId(id);
+    if (!entry) {
+        if (from < 0)
+            return;
+        removeEntryAt(from);
+        if (m_storedCount > 0)
+            --m_storedCount;
+        emit countChanged();
+        return;
+    }
+    // Its place among the others, as if it were not listed yet.
+    qsizetype to = 0;
+    for (qsizetype i = 0; i < m_all.size(); ++i) {
+        if (i != from && listedBefore(m_all[i], *entry))
+            ++to;
+    }
+    const QString key = entry->name.toLower();
+    if (from < 0) {
+        insertEntryAt(to, std::move(*entry), key);
+        if (m_storedCount >= 0)
+            ++m_storedCount;
+        emit countChanged();
+        return;
+    }
+    auto v = std::lower_bound(m_visible.begin(), m_visible.end(), int(from));
+    const bool wasShown = v != m_visible.end() && *v == from;
+    const int fromRow = int(v - m_visible.begin());
+    if (!wasShown || !matches(key)) {
+        // It shows or hides: out of one place, into the other.
+        removeEntryAt(from);
+        insertEntryAt(to, std::move(*entry), key);
+        emit countChanged();
+        return;
+    }
+    // Shown before and after: moved, so that a selected entry stays selected.
+    const int toRow = int(std::lower_bound(m_visible.begin(), m_visible.end(), int(to < from ? to : to + 1))
+        - m_visible.begin());
+    const bool moves = toRow != fromRow && toRow != fromRow + 1;
+    if (moves)
+        beginMoveRows({}, fromRow, fromRow, {}, toRow);
+    m_all.move(from, to);
+    m_all[to] = std::move(*entry);
+    removeSearchKey(from);
+    insertSearchKey(to, key);
+    m_visible.erase(m_visible.begin() + fromRow);
+    for (int &index : m_visible) {
+        if (to < from && index >= to && index < from)
+            ++index;
+        else if (to > from && index > from && index <= to)
+            --index;
+    }
+    m_visible.insert(std::lower_bound(m_visible.begin(), m_visible.end(), int(to)), int(to));
+    if (moves)
+        endMoveRows();
+    const int row = int(std::lower_bound(m_visible.begin(), m_visible.end(), int(to)) - m_visible.begin());
+    emit dataChanged(index(row), index(row));
 }
 
 bool PatientListModel::matches(QStringView key) const
@@ -1000,6 +1120,7 @@ void PatientListModel::applyBatch(Batch batch)
         stopStream();
         setLoading(false);
         emit loadFailed(batch.error);
+        followChanges(std::exchange(m_changedMeanwhile, {}));
         return;
     }
     if (!first && (!batch.removed.isEmpty() || !batch.inserted.isEmpty()))
@@ -1060,6 +1181,8 @@ void PatientListModel::applyBatch(Batch batch)
     } else if (batch.continuesAfterShown) {
         continueAfterFirstFrame();
     }
+    if (!m_stream && !m_changedMeanwhile.isEmpty())
+        followChanges(std::exchange(m_changedMeanwhile, {}));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korvena {
@@ -123,6 +124,9 @@ public:
     Q_INVOKABLE void record(int row, const QJSValue &callback);
     // Deletes the row; ends with patientDeleted or deleteFailed.
     Q_INVOKABLE void deletePatient(qint64 id);
+    // Rows another program wrote: each is read again and put in its place, moved, or taken out
+    // when gone, the search and the count kept. Follows StorageEvents on its own.
+    void followChanges(const QList<qint64> &ids);
 
 signals:
     void loadingChanged();
@@ -164,6 +168,12 @@ private:
     void checkIntegrityOnce();
     void showAll();
     void withRecord(int row, QJSValue callback, bool asText);
+    qsizetype indexOfId(qint64 id) const;
+    // Out of m_all (and the shown rows) at `at`, or into them at `at`.
+    void removeEntryAt(qsizetype at);
+    void insertEntryAt(qsizetype at, PatientEntry entry, const QString &key);
+    // One row as read again: nullopt when it is gone.
+    void placeEntry(qint64 id, std::optional<PatientEntry> entry);
 
     QList<PatientEntry> m_all;
     // The lower-cased names of m_all back to back, and where each one ends: a search reads them in
@@ -182,6 +192,8 @@ private:
     std::shared_ptr<Stream> m_stream;
     // True once m_stream's first rows have replaced the previous list.
     bool m_streamShown = false;
+    // Rows changed elsewhere while a read was under way, read again once it ends.
+    QList<qint64> m_changedMeanwhile;
 };
 
 } // namespace korvena

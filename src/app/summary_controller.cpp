@@ -1,6 +1,7 @@
 #include "app/summary_controller.h"
 
 #include "app/notifier.h"
+#include "app/patient_list_model.h"
 #include "core/database/db_helper.h"
 #include "core/diagnostic_engine/diagnostic_engine.h"
 #include "core/record/comorbidity_base.h"
@@ -278,7 +279,7 @@ void SummaryController::zapiszWBazie()
         const qint64 id = *storedId;
         const QString json = QString::fromStdString(encodeRecord(record));
         DatabaseHelper::instance()
-            .updatePatient(id, name, json, m_draftKey)
+            .updatePatient(id, name, json, m_draftKey, m_baseStamp)
             .then(this, [this, record = std::move(record)](const DbResult<int> &result) mutable {
                 if (result.status == DbStatus::Unreadable) {
                     // The stored row could not be read: keep it for the right key, save a new one.
@@ -286,6 +287,11 @@ void SummaryController::zapiszWBazie()
                         QStringLiteral("Zapisanej diagnozy nie udało się odczytać (została zmieniona "
                                        "lub uszkodzona albo zapisana innym kluczem), więc nie została "
                                        "nadpisana: zapisano ją jako nową diagnozę w bazie!"));
+                } else if (result.status == DbStatus::Conflict) {
+                    // Theirs stays; nothing of ours is lost until the therapist chooses.
+                    setSaving(false);
+                    setConflict(std::move(record), result.savedBy, result.stamp);
+                    emit conflictFound(m_conflictSavedBy, m_conflictSavedAt);
                 } else if (!result.ok()) {
                     failSave(result.error);
                 } else if (result.value == 0) {
@@ -293,7 +299,7 @@ void SummaryController::zapiszWBazie()
                     insertAsNew(std::move(record),
                         QStringLiteral("Diagnozy nie było już w bazie: zapisano ją jako nową diagnozę!"));
                 } else {
-                    finishSave(QStringLiteral("Zaktualizowano diagnozę w bazie!"));
+                    finishSave(QStringLiteral("Zaktualizowano diagnozę w bazie!"), result.stamp);
                 }
             });
         return;
@@ -315,12 +321,15 @@ void SummaryController::insertAsNew(RecordJson record, const QString &successTex
             if (!result.ok())
                 failSave(result.error);
             else
-                finishSave(successText);
+                finishSave(successText, result.stamp);
         });
 }
 
-void SummaryController::finishSave(const QString &successText)
+void SummaryController::finishSave(const QString &successText, const QString &stamp)
 {
+    // A later save from this form compares with this one, not with the row as it opened.
+    if (!stamp.isEmpty())
+        setBaseStamp(stamp);
     Notifier::instance()->showSuccess(successText);
     setSaving(false);
     emit saved();
@@ -330,6 +339,62 @@ void SummaryController::failSave(const QString &error)
 {
     Notifier::instance()->showError(QStringLiteral("Błąd zapisu: ") + error);
     setSaving(false);
+}
+
+void SummaryController::setBaseStamp(const QString &stamp)
+{
+    if (m_baseStamp == stamp)
+        return;
+    m_baseStamp = stamp;
+    emit baseStampChanged();
+}
+
+void SummaryController::setConflict(
+    std::optional<RecordJson> record, const QString &savedBy, const QString &stamp)
+{
+    m_conflict = std::move(record);
+    m_conflictSavedBy = savedBy.trimmed();
+    const QDateTime at = parseCreatedAt(stamp, QDateTime());
+    m_conflictSavedAt = at.isValid() ? at.toString(QStringLiteral("dd.MM.yyyy HH:mm")) : stamp;
+    emit conflictChanged();
+}
+
+void SummaryController::saveConflictAsNew()
+{
+    if (!m_conflict || m_saving)
+        return;
+    RecordJson record = std::move(*m_conflict);
+    setConflict(std::nullopt, {}, {});
+    setSaving(true);
+    insertAsNew(std::move(record), QStringLiteral("Zapisano zmiany jako nową diagnozę w bazie!"));
+}
+
+void SummaryController::reloadStored()
+{
+    if (!m_conflict || m_saving)
+        return;
+    const std::optional<qint64> id = RecordView(*m_conflict).integer(recordkey::id);
+    setConflict(std::nullopt, {}, {});
+    if (!id)
+        return;
+    setSaving(true);
+    DatabaseHelper::instance().getPatient(*id).then(
+        this, [this](const DbResult<std::optional<PatientRow>> &result) {
+            setSaving(false);
+            if (!result.ok())
+                Notifier::instance()->showError(QStringLiteral("Błąd ładowania danych: ") + result.error);
+            else if (!result.value)
+                Notifier::instance()->showError(
+                    QStringLiteral("Błąd ładowania danych: ") + recordGoneError());
+            else
+                emit reloadRequested(QString::fromStdString(encodeRecord(entryRecord(*result.value))));
+        });
+}
+
+void SummaryController::cancelConflict()
+{
+    if (m_conflict)
+        setConflict(std::nullopt, {}, {});
 }
 
 void SummaryController::pobierzPdf()

@@ -47,6 +47,14 @@ class SummaryController : public QObject {
     // The form's draft, removed by a successful save in the same transaction.
     Q_PROPERTY(QString draftKey MEMBER m_draftKey NOTIFY draftKeyChanged)
     Q_PROPERTY(QString comorbidities READ comorbidities NOTIFY recordUpdated)
+    // The stored row's created_at when the form opened it: a save refuses to overwrite a later one.
+    // A successful save moves it on to the stamp of that save.
+    Q_PROPERTY(QString baseStamp READ baseStamp WRITE setBaseStamp NOTIFY baseStampChanged)
+    // A save was refused because the row was saved again since the form opened it: who saved it
+    // (empty when not known) and when, as a local date and time.
+    Q_PROPERTY(bool conflictPending READ conflictPending NOTIFY conflictChanged)
+    Q_PROPERTY(QString conflictSavedBy READ conflictSavedBy NOTIFY conflictChanged)
+    Q_PROPERTY(QString conflictSavedAt READ conflictSavedAt NOTIFY conflictChanged)
 
 public:
     explicit SummaryController(QObject *parent = nullptr);
@@ -55,6 +63,11 @@ public:
     void setForm(FormState *form);
     bool isExistingPatient() const { return m_existing; }
     void setExistingPatient(bool existing);
+    QString baseStamp() const { return m_baseStamp; }
+    void setBaseStamp(const QString &stamp);
+    bool conflictPending() const { return m_conflict.has_value(); }
+    QString conflictSavedBy() const { return m_conflictSavedBy; }
+    QString conflictSavedAt() const { return m_conflictSavedAt; }
 
     QString clinicalConclusions() const { return m_conclusions; }
     QString therapeuticGoals() const { return m_goals; }
@@ -92,6 +105,12 @@ public:
     // The dialog was cancelled: nothing is written, no message.
     Q_INVOKABLE void cancelPdf();
 
+    // The choices after conflictFound: the refused record as a new row (the other save stays),
+    // the stored version read for the form (reloadRequested), or nothing (the form stays as it is).
+    Q_INVOKABLE void saveConflictAsNew();
+    Q_INVOKABLE void reloadStored();
+    Q_INVOKABLE void cancelConflict();
+
     // The record as saved: the form's record with the notebook.
     RecordJson recordForSave() const;
     // The record as exported: the notes and the engine's hypotheses, without the codes.
@@ -114,6 +133,12 @@ signals:
     // The PDF file was written.
     void pdfWritten(const QString &path);
     void draftKeyChanged();
+    void baseStampChanged();
+    void conflictChanged();
+    // The save was refused: someone saved the row after the form opened it.
+    void conflictFound(const QString &savedBy, const QString &savedAt);
+    // The stored version of the row, as the JSON of its entry record, for the form to reopen with.
+    void reloadRequested(const QString &recordJson);
 
 private:
     RecordJson currentRecord() const;
@@ -123,7 +148,8 @@ private:
     void setSaving(bool saving);
     void setGenerating(bool generating);
     void insertAsNew(RecordJson record, const QString &successText);
-    void finishSave(const QString &successText);
+    void finishSave(const QString &successText, const QString &stamp);
+    void setConflict(std::optional<RecordJson> record, const QString &savedBy, const QString &stamp);
     void failSave(const QString &error);
     void writePdf(QByteArray bytes, const QString &path);
     void failPdf(const QString &error);
@@ -141,6 +167,11 @@ private:
     bool m_generating = false;
     std::optional<QByteArray> m_pendingPdf;
     QString m_draftKey;
+    QString m_baseStamp;
+    // The record a conflicting save refused, until the therapist chooses.
+    std::optional<RecordJson> m_conflict;
+    QString m_conflictSavedBy;
+    QString m_conflictSavedAt;
 };
 
 } // namespace korvena

@@ -27,6 +27,7 @@ Page {
     readonly property alias pageItem: pageLoader.item
     readonly property alias exitDialog: exitDialog
     readonly property alias draftKeeper: draftKeeper
+    readonly property alias conflictDialog: conflictDialog
 
     // Emitted as the page closes: saved is true after the summary page stored the record.
     signal finished(bool saved)
@@ -43,7 +44,7 @@ Page {
     Keys.onReturnPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
     Keys.onEnterPressed: function(event) { event.accepted = KeyActivation.activate(page.Window.activeFocusItem) }
 
-    readonly property bool _onTop: page.visible && !exitDialog.visible
+    readonly property bool _onTop: page.visible && !exitDialog.visible && !conflictDialog.visible
     Shortcut {
         sequence: "Ctrl+S"
         enabled: page._onTop
@@ -67,6 +68,7 @@ Page {
         form: formState
         isExistingPatient: page.isExistingPatient
         draftKey: draftKeeper.draftKey
+        baseStamp: draftKeeper.baseStamp
     }
     // An encrypted draft in the database while the form differs from what is stored.
     DraftKeeper {
@@ -148,6 +150,18 @@ Page {
         draftKeeper.stop() // the save removed the draft
         formState.markClean()
         leave(true)
+    }
+
+    // The stored version replaces what was typed (the therapist agreed): a fresh form on the same
+    // page, and the draft of the dropped changes goes.
+    function reopenWith(record) {
+        const view = page.StackView.view
+        if (!view || view.currentItem !== page)
+            return
+        draftKeeper.discard()
+        _leaving = true
+        view.replace(page, Qt.resolvedUrl("DiagnosticFormPage.qml"),
+                     { initialRecord: record, currentPage: page.currentPage }, StackView.Immediate)
     }
 
     function leave(saved) {
@@ -400,6 +414,12 @@ Page {
     Connections {
         target: summaryController
         function onSaved() { page.closeAfterSave() }
+        function onConflictFound() { conflictDialog.ask() }
+        function onReloadRequested(recordJson: string) { page.reopenWith(JSON.parse(recordJson)) }
+    }
+    ConflictDialog {
+        id: conflictDialog
+        controller: summaryController
     }
 
     Item {

@@ -212,6 +212,119 @@ INSTANTIATE_TEST_SUITE_P(Rows, SummaryUpdateTest,
             "Diagnozy nie było już w bazie: zapisano ją jako nową diagnozę!" }),
     [](const auto &info) { return std::string(info.param.label); });
 
+// The row was saved again after the form opened it: nothing is written until the therapist
+// chooses, and each choice keeps the other save.
+class SummaryConflictTest : public SummaryControllerTest {
+protected:
+    void SetUp() override
+    {
+        SummaryControllerTest::SetUp();
+        id = DatabaseHelper::instance().insertPatientSync("Ola", R"({"name":"Ola"})").value;
+        const auto read = DatabaseHelper::instance().getPatientSync(id);
+        ASSERT_TRUE(read.ok()) << read.error.toStdString();
+        const auto opened = read.value;
+        ASSERT_TRUE(opened) << id;
+        form.loadInitialData({ { "id", id }, { "name", "Ola" } });
+        controller.setExistingPatient(true);
+        controller.setBaseStamp(opened->createdAt);
+        QTest::qWait(2); // their save gets a later time stamp
+        const auto theirs = DatabaseHelper::instance().updatePatientSync(
+            id, "Ola", R"({"name":"Ola","clinicalConclusions":"Ich wniosek"})");
+        ASSERT_TRUE(theirs.ok());
+        theirStamp = theirs.stamp;
+        controller.setClinicalConclusions("Mój wniosek");
+    }
+
+    // Saves and waits for the question; nothing may be stored meanwhile.
+    void saveIntoConflict()
+    {
+        QSignalSpy conflict(&controller, &SummaryController::conflictFound);
+        QSignalSpy saved(&controller, &SummaryController::saved);
+        controller.zapiszWBazie();
+        // A continuation may run at once when the read was quick: the spy is asked, not waited on.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return conflict.count() == 1; }, 10000));
+        EXPECT_EQ(saved.count(), 0);
+        EXPECT_FALSE(controller.saving());
+        EXPECT_TRUE(controller.conflictPending());
+        const QDateTime at = QDateTime::fromString(theirStamp, Qt::ISODateWithMs);
+        EXPECT_EQ(controller.conflictSavedAt(), at.toString("dd.MM.yyyy HH:mm"));
+        EXPECT_EQ(conflict.first().at(1).toString(), controller.conflictSavedAt());
+        ASSERT_EQ(rows().size(), 1);
+        EXPECT_EQ(storedConclusions(id), "Ich wniosek");
+    }
+
+    std::string storedConclusions(qint64 rowId)
+    {
+        const auto row = DatabaseHelper::instance().getPatientSync(rowId).value;
+        if (!row)
+            return "(brak)";
+        const auto record = decodeRecord(row->dataJson.toStdString());
+        return record ? (*record).value("clinicalConclusions", "") : "(nieczytelny)";
+    }
+
+    qint64 id = 0;
+    QString theirStamp;
+};
+
+TEST_F(SummaryConflictTest, SaveAsNewKeepsTheirsAndStoresOursBeside)
+{
+    saveIntoConflict();
+    QSignalSpy saved(&controller, &SummaryController::saved);
+    const int before = Notifier::instance()->count();
+    controller.saveConflictAsNew();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Notifier::instance()->count() > before; }, 10000));
+    EXPECT_EQ(Notifier::instance()->text(), "Zapisano zmiany jako nową diagnozę w bazie!");
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_FALSE(controller.conflictPending());
+    const auto list = rows();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_NE(list[0].id, id);
+    EXPECT_EQ(storedConclusions(list[0].id), "Mój wniosek");
+    EXPECT_EQ(storedConclusions(id), "Ich wniosek");
+    EXPECT_EQ(DatabaseHelper::instance().getPatientSync(id).value->createdAt, theirStamp);
+}
+
+TEST_F(SummaryConflictTest, ReloadHandsOverTheStoredVersion)
+{
+    saveIntoConflict();
+    QSignalSpy reload(&controller, &SummaryController::reloadRequested);
+    controller.reloadStored();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reload.count() == 1; }, 10000));
+    const auto record = decodeRecord(reload.first().at(0).toString().toStdString());
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)["id"], id);
+    EXPECT_EQ((*record)["clinicalConclusions"], "Ich wniosek");
+    EXPECT_FALSE(controller.conflictPending());
+    EXPECT_EQ(rows().size(), 1);
+}
+
+TEST_F(SummaryConflictTest, CancelKeepsTheFormAndAsksAgainOnTheNextSave)
+{
+    saveIntoConflict();
+    controller.cancelConflict();
+    EXPECT_FALSE(controller.conflictPending());
+    EXPECT_EQ(controller.clinicalConclusions(), "Mój wniosek");
+    saveIntoConflict();
+}
+
+TEST_F(SummaryControllerTest, ASecondSaveFromTheSameFormDoesNotConflictWithTheFirst)
+{
+    const auto id = DatabaseHelper::instance().insertPatientSync("Ola", R"({"name":"Ola"})").value;
+    form.loadInitialData({ { "id", id }, { "name", "Ola" } });
+    controller.setExistingPatient(true);
+    controller.setBaseStamp(DatabaseHelper::instance().getPatientSync(id).value->createdAt);
+    controller.setClinicalConclusions("Pierwszy");
+    ASSERT_TRUE(waitSaved());
+    const QString first = DatabaseHelper::instance().getPatientSync(id).value->createdAt;
+    EXPECT_EQ(controller.baseStamp(), first);
+    QTest::qWait(2);
+    controller.setClinicalConclusions("Drugi");
+    ASSERT_TRUE(waitSaved());
+    EXPECT_EQ(Notifier::instance()->text(), "Zaktualizowano diagnozę w bazie!");
+    EXPECT_EQ(rows().size(), 1);
+    EXPECT_NE(controller.baseStamp(), first);
+}
+
 TEST_F(SummaryControllerTest, DatabaseFailureKeepsEverythingAndSaysWhy)
 {
     // A data folder that is a file: the database cannot be opened.
