@@ -58,6 +58,20 @@ inline QString tableText(const QString &dbPath, const char *table)
     return out;
 }
 
+// An earlier version's folder: its key file in `folder`, and the key configured so that the rows saved
+// next are encrypted with it. Returns the file's path.
+inline QString writeLegacyKey(const QString &folder, const QByteArray &key)
+{
+    const QString path = QDir(folder).filePath(EncryptionHelper::keyFileName());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(key);
+    file.close();
+    qputenv("KORVENA_RECORD_KEY", key);
+    EncryptionHelper::resetForTesting();
+    return path;
+}
+
 // The one stored row, or nothing when there are none or several.
 inline std::optional<PatientRow> onlyRow()
 {

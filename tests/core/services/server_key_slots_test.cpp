@@ -575,15 +575,7 @@ TEST_F(ServerKeySlotsTest, SlotsCopiedFromTheLocalFileOpenTheRecordsOnTheServer)
 TEST_F(ServerKeySlotsTest, TheKeyFileOfAnEarlierVersionGoesOnceEveryRowOnTheServerReads)
 {
     ASSERT_TRUE(pg);
-    const QByteArray key = "OldVersionKey-0123456789abcdefgh";
-    const QString keyFile = QDir(computerA()).filePath(EncryptionHelper::keyFileName());
-    {
-        QFile file(keyFile);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(key);
-    }
-    qputenv("KORVENA_RECORD_KEY", key);
-    EncryptionHelper::resetForTesting();
+    const QString keyFile = writeLegacyKey(computerA(), "OldVersionKey-0123456789abcdefgh");
     const QString name = QStringLiteral("Bronisława Kwiatkowska");
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(DatabaseHelper::instance()

@@ -497,15 +497,7 @@ TEST_F(FirebaseKeySlotsTest, AResetByEMailThenTheRecoveryCodeOpensTheRecords)
 // encrypted with it, the accounts in Firebase.
 TEST_F(FirebaseKeySlotsTest, AfterTheUpgradeTheFirstSignInOwnsTheRowsAndTheKeyFileGoes)
 {
-    const QByteArray oldKey = "OldVersionKey-0123456789abcdefgh";
-    const QString keyFile = QDir(dataDir()).filePath(EncryptionHelper::keyFileName());
-    {
-        QFile file(keyFile);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(oldKey);
-    }
-    qputenv("KORVENA_RECORD_KEY", oldKey);
-    EncryptionHelper::resetForTesting();
+    const QString keyFile = writeLegacyKey(dataDir(), "OldVersionKey-0123456789abcdefgh");
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(DatabaseHelper::instance()
                         .insertPatientSync(kChild + QString::number(i), QStringLiteral("{\"n\":%1}").arg(i))
