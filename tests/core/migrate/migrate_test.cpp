@@ -287,6 +287,25 @@ TEST_F(MigrateTest, RefusalsAndFailuresWriteNothing)
     EXPECT_FALSE(serverHasSchema());
 }
 
+// A text the server cannot hold byte for byte (an embedded NUL, which SQLite keeps): the copy does not
+// read back the same, so it fails and leaves the server's tables empty for another try.
+TEST_F(MigrateTest, ARowThatDoesNotReadBackTheSameLeavesNothingOnTheServer)
+{
+    seedDiagnoses();
+    DatabaseHelper::instance().close();
+    {
+        RawDb raw(databasePath());
+        ASSERT_EQ(raw.exec(QStringLiteral("UPDATE patients SET name = CAST(x'4a616e00416e6e61' AS TEXT) "
+                                          "WHERE id = 2")),
+            QString());
+    }
+    EXPECT_EQ(run({ "migrate-to", _url.toStdString() }), 1);
+    EXPECT_NE(_err.str().find("nic nie zostało zapisane"), std::string::npos) << _err.str();
+    EXPECT_EQ(serverQuery(QStringLiteral(
+                  "SELECT (SELECT count(*) FROM patients) + (SELECT count(*) FROM key_slots)")),
+        QStringList { "0" });
+}
+
 TEST(MigrateCommand, HelpListsIt)
 {
     std::istringstream in;
