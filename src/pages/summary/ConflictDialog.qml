@@ -35,9 +35,8 @@ Dialog {
     readonly property string savedBy: controller ? controller.conflictSavedBy : ""
     readonly property string savedAt: controller ? controller.conflictSavedAt : ""
 
-    Label {
+    contentItem: Label {
         objectName: "conflictDialogText"
-        width: Math.max(0, dialog.width - dialog.leftPadding - dialog.rightPadding)
         wrapMode: Text.Wrap
         text: dialog.confirmingReload
               ? "Zmiany wpisane w tym formularzu zostaną odrzucone, a formularz otworzy się ponownie "
