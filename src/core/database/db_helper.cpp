@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 
@@ -247,6 +248,13 @@ void DatabaseHelper::close()
     _db.reset();
 }
 
+void DatabaseHelper::stopListenerAtExit()
+{
+    QMutexLocker lock(&_mutex);
+    if (_server)
+        _server->stopListener();
+}
+
 QString DatabaseHelper::withConnectionForTesting(const std::function<void(sqlite3 *)> &fn)
 {
     QMutexLocker lock(&_mutex);
@@ -283,6 +291,11 @@ SqliteConnection *DatabaseHelper::database(QString *error)
     if (isServerUrl(url)) {
         _server = std::make_unique<ServerStore>(url);
         _server->startListener();
+        // The listener thread ends before OpenSSL's own clean-up at exit (handlers registered later
+        // run first; libpq has set up OpenSSL by now), or its per-thread state would be left behind.
+        static const bool stopsAtExit
+            = std::atexit([] { DatabaseHelper::instance().stopListenerAtExit(); }) == 0;
+        Q_UNUSED(stopsAtExit);
     } else if (!url.isEmpty()) {
         // Not a silent fallback to the local file: the clinic meant its server. The address itself
         // is not repeated, it may hold a password.

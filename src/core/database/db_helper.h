@@ -252,6 +252,7 @@ private:
     mutable QMutex _therapistMutex;
     QString _therapist;
     QString therapist() const;
+    void stopListenerAtExit();
     // Counts the opens: a list cursor of an earlier connection does not trust its change counters.
     quint64 _epoch = 0;
     std::chrono::milliseconds _busyTimeout { 5000 };
