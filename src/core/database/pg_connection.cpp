@@ -193,8 +193,12 @@ QString PgConnection::connect(const QString &url, int connectTimeoutSeconds)
     const QByteArray timeout = QByteArray::number(connectTimeoutSeconds);
     const QByteArray dbname = url.toUtf8();
     // Keywords before dbname are defaults the URL may override; the URL is expanded in place.
-    const char *keywords[] = { "connect_timeout", "application_name", "client_encoding", "dbname", nullptr };
-    const char *values[] = { timeout.constData(), "korvena", "UTF8", dbname.constData(), nullptr };
+    // Keep-alives and a send timeout: a network that goes away under a save fails it within about
+    // fifteen seconds instead of leaving it waiting for the operating system's TCP timeout.
+    const char *keywords[] = { "connect_timeout", "application_name", "client_encoding", "keepalives_idle",
+        "keepalives_interval", "keepalives_count", "tcp_user_timeout", "dbname", nullptr };
+    const char *values[]
+        = { timeout.constData(), "korvena", "UTF8", "5", "2", "3", "15000", dbname.constData(), nullptr };
     _conn = PQconnectdbParams(keywords, values, 1);
     if (!_conn) {
         _lastError = QStringLiteral("nie można połączyć się z serwerem bazy danych %1: brak pamięci")
