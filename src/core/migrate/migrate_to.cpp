@@ -335,6 +335,25 @@ Outcome migrateTo(const QString &dataDirectory, const QString &url)
     PgConnection server;
     if (QString error = server.connect(url); !error.isEmpty())
         return failed(error);
+    // A database of another program, or of a newer version of this one, is not ours to fill.
+    PgResult present = server.exec(
+        "SELECT to_regclass('korvena_schema') IS NOT NULL, to_regclass('patients') IS NOT NULL");
+    if (!present.ok())
+        return failed(server.lastError());
+    const bool ours = present.bytes(0, 0) == QByteArrayView("t");
+    if (!ours && present.bytes(0, 1) == QByteArrayView("t"))
+        return refused(QStringLiteral("baza danych na serwerze %1 ma już tabelę patients, ale nie jest bazą "
+                                      "programu; nic nie zostało zapisane")
+                           .arg(where));
+    if (ours) {
+        PgResult version = server.exec("SELECT max(version) FROM korvena_schema");
+        if (!version.ok())
+            return failed(server.lastError());
+        if (!version.isNull(0, 0) && version.int64(0, 0) > ServerStore::schemaVersion)
+            return refused(QStringLiteral("baza danych na serwerze %1 pochodzi z nowszej wersji programu; "
+                                          "nic nie zostało zapisane")
+                               .arg(where));
+    }
     if (QString error = ServerStore::prepareSchema(server); !error.isEmpty())
         return failed(
             QStringLiteral("nie można przygotować bazy danych na serwerze %1: %2").arg(where, error));
@@ -347,17 +366,16 @@ Outcome migrateTo(const QString &dataDirectory, const QString &url)
     // Nobody saves on the server between the check that it is empty and the end of the copy.
     if (!tx.began() || !server.exec("LOCK TABLE patients, key_slots IN SHARE ROW EXCLUSIVE MODE").ok())
         return serverFailure(server.lastError());
-    PgResult present
-        = server.exec("SELECT (SELECT count(*) FROM patients), (SELECT count(*) FROM key_slots)");
-    if (!present.ok())
+    PgResult held = server.exec("SELECT (SELECT count(*) FROM patients), (SELECT count(*) FROM key_slots)");
+    if (!held.ok())
         return serverFailure(server.lastError());
-    if (present.int64(0, 0) > 0 || present.int64(0, 1) > 0)
+    if (held.int64(0, 0) > 0 || held.int64(0, 1) > 0)
         return refused(
             QStringLiteral("baza danych na serwerze %1 nie jest pusta (diagnoz: %2, kluczy dostępu: "
                            "%3); przenieść można tylko do pustej bazy; nic nie zostało zapisane")
                 .arg(where)
-                .arg(present.int64(0, 0))
-                .arg(present.int64(0, 1)));
+                .arg(held.int64(0, 0))
+                .arg(held.int64(0, 1)));
 
     if (QString error = insertRows(server, kPatients, copy.patients); !error.isEmpty())
         return serverFailure(error);

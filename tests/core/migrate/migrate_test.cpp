@@ -258,6 +258,36 @@ TEST_F(MigrateTest, RefusalsAndFailuresWriteNothing)
     EXPECT_FALSE(serverHasSchema());
     EXPECT_EQ(folderBytes(dataDir()), before);
 
+    // A database of another program, and one of a newer version of this program, are left alone.
+    {
+        const QString other = QStringLiteral("o_") + QUuid::createUuid().toString(QUuid::Id128);
+        const QString otherUrl = _server->createDatabase(other);
+        ASSERT_FALSE(otherUrl.isEmpty());
+        QString error;
+        _server->query(
+            other, QStringLiteral("CREATE TABLE patients (id int); INSERT INTO patients VALUES (7)"), &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(run({ "migrate-to", otherUrl.toStdString() }), 2);
+        EXPECT_NE(_err.str().find("nie jest bazą programu"), std::string::npos) << _err.str();
+        EXPECT_EQ(_server->query(other,
+                      QStringLiteral("SELECT to_regclass('korvena_schema') IS NULL, count(*) FROM patients")),
+            QStringList { "t|1" });
+
+        const QString newer = QStringLiteral("n_") + QUuid::createUuid().toString(QUuid::Id128);
+        const QString newerUrl = _server->createDatabase(newer);
+        ASSERT_FALSE(newerUrl.isEmpty());
+        _server->query(newer,
+            QStringLiteral("CREATE TABLE korvena_schema (version integer NOT NULL); "
+                           "INSERT INTO korvena_schema VALUES (99)"),
+            &error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_EQ(run({ "migrate-to", newerUrl.toStdString() }), 2);
+        EXPECT_NE(_err.str().find("nowszej wersji"), std::string::npos) << _err.str();
+        EXPECT_EQ(_server->query(newer, QStringLiteral("SELECT to_regclass('patients') IS NULL")),
+            QStringList { "t" });
+    }
+    EXPECT_EQ(folderBytes(dataDir()), before);
+
     // A file of an older layout, and a damaged one: refused before the server is touched.
     {
         RawDb raw(databasePath());
