@@ -765,6 +765,11 @@ QString journalFileName()
 Result createBackup(const QString &dataDir, const QString &outPath, QByteArrayView passphrase,
     const KdfLimits &limits, const Progress &progress)
 {
+    // The local file then holds only this computer's drafts: a copy of it would look whole and not be.
+    if (DatabaseHelper::instance().usesServer())
+        return refused(QStringLiteral("diagnozy są na serwerze bazy danych %1; ich kopię zapasową robi "
+                                      "serwer (np. pg_dump), a kopia tego komputera miałaby tylko szkice")
+                           .arg(DatabaseHelper::instance().serverDescription()));
     if (passphrase.isEmpty())
         return refused(QStringLiteral("hasło kopii nie może być puste"));
     const QDir data(dataDir);
@@ -835,6 +840,10 @@ bool discardPreparedRestore(const QString &dataDir)
 Result prepareRestore(const QString &path, const QString &dataDir, QByteArrayView passphrase, bool replace,
     const Progress &progress)
 {
+    if (DatabaseHelper::instance().usesServer())
+        return refused(QStringLiteral("diagnozy są na serwerze bazy danych %1; kopia odtworzona na tym "
+                                      "komputerze nie zmieniłaby ich (odtwórz bazę na serwerze)")
+                           .arg(DatabaseHelper::instance().serverDescription()));
     if (!QFileInfo(path).isFile())
         return refused(QStringLiteral("nie można odczytać pliku %1").arg(QDir::toNativeSeparators(path)));
     const QDir data(dataDir);

@@ -3,6 +3,7 @@
 #include "core/backup/file_sync.h"
 #include "core/config/app_config.h"
 #include "core/database/db_helper.h"
+#include "core/database/encryption_helper.h"
 #include "core/diagnostic_engine/diagnostic_engine.h"
 #include "core/reports/diagnostic_pdf_generator.h"
 
@@ -71,7 +72,23 @@ QString exportFolderName(const ExportCandidate &row)
     return QStringLiteral("diagnoza_%1_%2").arg(row.createdAt.left(10)).arg(row.id);
 }
 
-std::optional<QList<ExportCandidate>> childDiagnoses(qint64 id, QString *error)
+namespace {
+
+// On a server the rows are read through the helper; its names come decrypted.
+std::optional<QList<ExportCandidate>> serverDiagnoses(QString *error)
+{
+    QList<ExportCandidate> all;
+    const DbResult<int> read = DatabaseHelper::instance().forEachPatientSync([&](PatientRow &row) {
+        all.append({ row.id, std::move(row.name), std::move(row.createdAt) });
+    });
+    if (!read.ok()) {
+        *error = QStringLiteral("nie można odczytać bazy diagnoz: %1").arg(read.error);
+        return std::nullopt;
+    }
+    return all;
+}
+
+std::optional<QList<ExportCandidate>> localDiagnoses(QString *error)
 {
     const QString path = QDir(AppConfig::dataDirectory()).filePath(DatabaseHelper::fileName());
     if (!QFileInfo::exists(path)) {
@@ -93,17 +110,33 @@ std::optional<QList<ExportCandidate>> childDiagnoses(qint64 id, QString *error)
         return std::nullopt;
     }
     QList<ExportCandidate> all;
+    // Under key slots the names are stored encrypted, as the records are.
+    const bool encryptedNames = EncryptionHelper::usesKeySlots();
     int step = SQLITE_OK;
-    while ((step = sqlite3_step(stmt)) == SQLITE_ROW)
+    while ((step = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1)));
         all.append({ sqlite3_column_int64(stmt, 0),
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1))),
+            encryptedNames ? EncryptionHelper::decryptData(name) : std::move(name),
             QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 2))) });
+    }
     sqlite3_finalize(stmt);
     if (step != SQLITE_DONE) {
         *error = QStringLiteral("nie można odczytać bazy diagnoz: %1")
                      .arg(QString::fromUtf8(sqlite3_errmsg(db.get())));
         return std::nullopt;
     }
+    return all;
+}
+
+} // namespace
+
+std::optional<QList<ExportCandidate>> childDiagnoses(qint64 id, QString *error)
+{
+    std::optional<QList<ExportCandidate>> read
+        = DatabaseHelper::instance().usesServer() ? serverDiagnoses(error) : localDiagnoses(error);
+    if (!read)
+        return std::nullopt;
+    const QList<ExportCandidate> &all = *read;
     const auto chosen
         = std::find_if(all.begin(), all.end(), [id](const ExportCandidate &row) { return row.id == id; });
     if (chosen == all.end()) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -111,6 +112,25 @@ TEST_F(BackupTest, TheFileIsNeitherPlainNorLeftBehindOnFailure)
     EXPECT_FALSE(QFileInfo::exists(nowhere));
     EXPECT_EQ(
         backup::createBackup(dataDir(), backupPath(), "", fastLimits()).status, backup::Status::Refused);
+}
+
+TEST_F(BackupTest, WithTheRowsOnAServerBackupAndRestoreAreRefusedWithoutTouchingTheFolder)
+{
+    seedDiagnoses(1);
+    ASSERT_TRUE(makeBackup().ok());
+    const QStringList before = folderListing(dataDir());
+    // Refused before any connection is tried: no server needs to listen there.
+    qputenv("KORVENA_DATABASE_URL", "postgresql://korvena:tajne-haslo@127.0.0.1:1/korvena");
+    const auto unset = qScopeGuard([] { qunsetenv("KORVENA_DATABASE_URL"); });
+    const QString copy = _tmp.filePath(QStringLiteral("serwer.kbk"));
+    const backup::Result made = backup::createBackup(dataDir(), copy, kPassphrase, fastLimits());
+    EXPECT_EQ(made.status, backup::Status::Refused);
+    EXPECT_TRUE(made.error.contains(QStringLiteral("127.0.0.1:1/korvena"))) << made.error.toStdString();
+    EXPECT_FALSE(made.error.contains(QStringLiteral("tajne-haslo")));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    const backup::Result restored = backup::restoreBackup(backupPath(), dataDir(), kPassphrase, true);
+    EXPECT_EQ(restored.status, backup::Status::Refused);
+    EXPECT_EQ(folderListing(dataDir()), before);
 }
 
 TEST_F(BackupTest, ALegacyPlainKeyFileWithoutKeySlotsIsRefused)

@@ -3,10 +3,12 @@
 
 #include "core/backup/child_export.h"
 #include "core/cli/cli.h"
+#include "core/database/encryption_helper.h"
 #include "core/reports/report_commands.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QScopeGuard>
 
 #include <nlohmann/json.hpp>
 #include <zip.h>
@@ -75,6 +77,25 @@ TEST_F(ChildExportTest, TheSameChildIsFoundAsTheListSearchesWithTheChosenRowFirs
     Q_UNUSED(other);
     Q_UNUSED(prefix);
     EXPECT_FALSE(backup::childDiagnoses(9999, &error));
+}
+
+TEST_F(ChildExportTest, UnderKeySlotsTheStoredNamesAreReadAsTheListShowsThem)
+{
+    // No configured key: the names are stored encrypted under the data key, as the records are.
+    useKey(std::nullopt);
+    EncryptionHelper::installRecordKey(QByteArray(32, '\x5a'));
+    const auto drop = qScopeGuard([] { EncryptionHelper::dropRecordKey(); });
+    const qint64 first
+        = insert(QStringLiteral("Zośka Łęcka"), sampleRecord(QStringLiteral("Zośka Łęcka"), 1));
+    insert(QStringLiteral("Jan Nowak"), sampleRecord(QStringLiteral("Jan Nowak"), 2));
+    const qint64 second = insert(QStringLiteral("zośka łęcka"), sampleRecord(QStringLiteral("Zośka"), 3));
+    QString error;
+    const auto rows = backup::childDiagnoses(first, &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    ASSERT_EQ(rows->size(), 2);
+    EXPECT_EQ(rows->at(0).id, first);
+    EXPECT_EQ(rows->at(0).name, QStringLiteral("Zośka Łęcka"));
+    EXPECT_EQ(rows->at(1).id, second);
 }
 
 TEST_F(ChildExportTest, TheArchiveHoldsBothPdfsAndTheStoredRecordForEachDiagnosis)
