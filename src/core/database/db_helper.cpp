@@ -690,9 +690,7 @@ DbResult<qint64> DatabaseHelper::insertPatientSync(
             return Result::failure(db->lastError());
         if (tx.commit() != SQLITE_OK)
             return Result::failure(db->lastError());
-        Result result = Result::success(id);
-        result.stamp = createdAt;
-        return result;
+        return records::saved(id, createdAt);
     });
 }
 
@@ -735,10 +733,7 @@ DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, 
                 return Result::failure(db->lastError());
             if (!expectedStamp.isEmpty() && current.columnText(1) != expectedStamp) {
                 // The local file does not keep who saved.
-                Result conflict
-                    = Result::failure(conflictError({}, current.columnText(1)), DbStatus::Conflict);
-                conflict.stamp = current.columnText(1);
-                return conflict;
+                return records::conflict({}, current.columnText(1));
             }
             if (!isStoredRecordReadable(current.columnBytes(0), id))
                 return Result::failure(unreadableRecordError(), DbStatus::Unreadable);
@@ -758,9 +753,7 @@ DbResult<int> DatabaseHelper::updatePatientSync(qint64 id, const QString &name, 
             return Result::failure(db->lastError());
         if (tx.commit() != SQLITE_OK)
             return Result::failure(db->lastError());
-        Result result = Result::success(changed);
-        result.stamp = createdAt;
-        return result;
+        return records::saved(changed, createdAt);
     });
 }
 

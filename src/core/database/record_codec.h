@@ -65,6 +65,24 @@ inline QString readName(const QString &stored)
     return EncryptionHelper::usesKeySlots() ? EncryptionHelper::decryptData(stored) : stored;
 }
 
+// A successful save with the row's new created_at.
+template <typename T> DbResult<T> saved(T value, const QString &stamp)
+{
+    DbResult<T> result = DbResult<T>::success(std::move(value));
+    result.stamp = stamp;
+    return result;
+}
+
+// An update refused because the row was saved at `stamp` by `savedBy` after the form opened it.
+inline DbResult<int> conflict(const QString &savedBy, const QString &stamp)
+{
+    DbResult<int> result
+        = DbResult<int>::failure(DatabaseHelper::conflictError(savedBy, stamp), DbStatus::Conflict);
+    result.stamp = stamp;
+    result.savedBy = savedBy;
+    return result;
+}
+
 using ListedKeys = std::vector<std::pair<qint64, size_t>>;
 
 inline size_t stampHash(QByteArrayView createdAt)

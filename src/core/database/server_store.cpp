@@ -212,9 +212,7 @@ DbResult<qint64> ServerStore::insertPatient(
                 createdAt, therapist });
         if (!insert.ok() || insert.affected() != 1)
             return Result::failure(db.lastError());
-        Result result = Result::success(id);
-        result.stamp = createdAt;
-        return result;
+        return records::saved(id, createdAt);
     });
 }
 
@@ -234,13 +232,8 @@ DbResult<int> ServerStore::updatePatient(qint64 id, const QString &name, const Q
             return Result::failure(db.lastError());
         if (current.rows() == 0)
             return Result::success(0);
-        if (!expectedStamp.isEmpty() && current.text(0, 1) != expectedStamp) {
-            Result conflict = Result::failure(
-                DatabaseHelper::conflictError(current.text(0, 2), current.text(0, 1)), DbStatus::Conflict);
-            conflict.stamp = current.text(0, 1);
-            conflict.savedBy = current.text(0, 2);
-            return conflict;
-        }
+        if (!expectedStamp.isEmpty() && current.text(0, 1) != expectedStamp)
+            return records::conflict(current.text(0, 2), current.text(0, 1));
         if (!records::isReadable(current.bytes(0, 0), id))
             return Result::failure(DatabaseHelper::unreadableRecordError(), DbStatus::Unreadable);
         const QString createdAt = nowStamp();
@@ -252,9 +245,7 @@ DbResult<int> ServerStore::updatePatient(qint64 id, const QString &name, const Q
         const int changed = update.affected();
         if (!tx.commit())
             return Result::failure(db.lastError());
-        Result result = Result::success(changed);
-        result.stamp = createdAt;
-        return result;
+        return records::saved(changed, createdAt);
     });
 }
 
