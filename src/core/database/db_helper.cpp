@@ -816,6 +816,7 @@ DbResult<QString> DatabaseHelper::checkIntegritySync()
 {
     using Result = DbResult<QString>;
     return guarded<Result>([&]() -> Result {
+        // With the rows on a server this checks the drafts' file; the server looks after its own.
         const QString path = QDir(AppConfig::dataDirectory()).filePath(fileName());
         if (!QFileInfo::exists(path))
             return Result::success(QString());
