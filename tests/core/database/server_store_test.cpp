@@ -264,6 +264,23 @@ TEST_F(ServerTest, AServerThatGoesAwayFailsTheSaveKeepsTheDraftAndIsFoundAgain)
     EXPECT_TRUE(DraftStore::listSync().value.isEmpty());
 }
 
+TEST_F(ServerTest, AProgramStartedWhileTheServerIsDownWorksOnceItIsBack)
+{
+    EventLog log;
+    _server->stop();
+    const QString error = db().open();
+    EXPECT_TRUE(error.contains(QStringLiteral("127.0.0.1:%1").arg(_server->port()))) << error.toStdString();
+    EXPECT_FALSE(db().insertPatientSync(QStringLiteral("Ola"), "{}").ok());
+    ASSERT_TRUE(waitFor([&] { return log.lost > 0; }, std::chrono::seconds(5)));
+
+    ASSERT_EQ(_server->start(), QString());
+    ASSERT_TRUE(waitFor([&] { return log.restored > 0 && log.resyncs > 0; }, std::chrono::seconds(5)));
+    EXPECT_EQ(log.lost, 1);
+    const auto inserted = db().insertPatientSync(QStringLiteral("Ola"), "{}");
+    ASSERT_TRUE(inserted.ok()) << inserted.error.toStdString();
+    EXPECT_EQ(db().getAllPatientsSync().value.size(), 1);
+}
+
 TEST_F(ServerTest, TheServersTablesHoldNoRecordTextInTheClear)
 {
     const QString word = QStringLiteral("Żółwiokrętek-5821");
