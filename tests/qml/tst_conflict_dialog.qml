@@ -48,7 +48,7 @@ Item {
         function button(name) { return named(page.conflictDialog.footer, name) }
 
         function test_the_question_says_when_and_offers_both_choices() {
-            const text = page.conflictDialog.contentItem.text
+            const text = page.conflictDialog.text
             const stamp = TestSupport.rowStamp(storedId)
             const shown = stamp.substring(8, 10) + "." + stamp.substring(5, 7) + "." + stamp.substring(0, 4)
                           + " " + stamp.substring(11, 16)
@@ -76,7 +76,7 @@ Item {
         function test_reload_warns_then_reopens_with_the_stored_record() {
             mouseClick(button("conflictReloadButton"))
             compare(page.conflictDialog.title, "Wczytać zapisaną wersję?")
-            compare(page.conflictDialog.contentItem.text,
+            compare(page.conflictDialog.text,
                     "Zmiany wpisane w tym formularzu zostaną odrzucone, a formularz otworzy się ponownie "
                     + "z diagnozą w wersji zapisanej w bazie.")
             compare(button("conflictSaveAsNewButton").visible, false)

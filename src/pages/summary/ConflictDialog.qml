@@ -15,8 +15,14 @@ Dialog {
     // The second step: the stored version is about to replace what was typed.
     property bool confirmingReload: false
 
+    // Who saved and when, kept as asked: the controller forgets them as the dialog closes.
+    property string savedBy: ""
+    property string savedAt: ""
+
     function ask() {
         confirmingReload = false
+        savedBy = controller ? controller.conflictSavedBy : ""
+        savedAt = controller ? controller.conflictSavedAt : ""
         open()
     }
 
@@ -24,7 +30,7 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     focus: true
-    width: Math.min(520, (parent ? parent.width : 520) - 48)
+    width: 520
     closePolicy: Popup.CloseOnEscape
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.background: Theme.surface
@@ -32,11 +38,15 @@ Dialog {
     Material.foreground: Theme.onSurface
     title: confirmingReload ? "Wczytać zapisaną wersję?" : "Diagnoza została zmieniona"
 
-    readonly property string savedBy: controller ? controller.conflictSavedBy : ""
-    readonly property string savedAt: controller ? controller.conflictSavedAt : ""
+    // Wrapped at the dialog's width, the text's height sizes the dialog.
+    contentWidth: availableWidth
+    contentHeight: question.implicitHeight
+    readonly property alias text: question.text
 
-    contentItem: Label {
+    Label {
+        id: question
         objectName: "conflictDialogText"
+        width: dialog.availableWidth
         wrapMode: Text.Wrap
         text: dialog.confirmingReload
               ? "Zmiany wpisane w tym formularzu zostaną odrzucone, a formularz otworzy się ponownie "
