@@ -3,6 +3,7 @@
 #include "app/summary_controller.h"
 #include "core/config/app_config.h"
 #include "core/database/db_helper.h"
+#include "core/database/storage_events.h"
 #include "core/record/record_json.h"
 #include "core/reports/diagnostic_pdf_generator.h"
 
@@ -323,6 +324,19 @@ TEST_F(SummaryControllerTest, ASecondSaveFromTheSameFormDoesNotConflictWithTheFi
     EXPECT_EQ(Notifier::instance()->text(), "Zaktualizowano diagnozę w bazie!");
     EXPECT_EQ(rows().size(), 1);
     EXPECT_NE(controller.baseStamp(), first);
+}
+
+TEST_F(SummaryControllerTest, ALostAndARestoredServerConnectionShowInTheMessageBar)
+{
+    Notifier *bar = Notifier::instance();
+    emit StorageEvents::instance()->connectionLost(
+        QStringLiteral("serwer 127.0.0.1:5432/korvena nie odpowiada"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->error(); }, 2000));
+    EXPECT_EQ(bar->text(),
+        "Utracono połączenie z serwerem bazy danych: serwer 127.0.0.1:5432/korvena nie odpowiada");
+    emit StorageEvents::instance()->connectionRestored();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->error(); }, 2000));
+    EXPECT_EQ(bar->text(), "Połączenie z serwerem bazy danych zostało przywrócone.");
 }
 
 TEST_F(SummaryControllerTest, DatabaseFailureKeepsEverythingAndSaysWhy)
