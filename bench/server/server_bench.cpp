@@ -199,7 +199,8 @@ void printTable()
         },
         44,
         "floor ms: the same on the local file in this run (durable saves). The server runs on 127.0.0.1\n"
-        "with fsync=off (a cluster of the bench's own): its saves leave out a real server's disk flush.\n");
+        "with fsync=off (a cluster of the bench's own): its saves leave out a real server's disk flush.\n"
+        "migrate-to has no local counterpart (floor 0).\n");
 }
 
 } // namespace
