@@ -6,6 +6,7 @@
 #include "app/patient_list_model.h"
 #include "app/summary_controller.h"
 #include "core/database/db_helper.h"
+#include "core/database/draft_store.h"
 #include "support/pg_test_server.h"
 
 #include <QApplication>
@@ -58,6 +59,15 @@ class ServerJourney : public QObject {
                 names << model->data(model->index(i), PatientListModel::NameRole).toString();
         }
         return names;
+    }
+
+    static bool draftNamed(const QString &name)
+    {
+        for (const auto &draft : korvena::DraftStore::listSync().value) {
+            if (draft.dataJson.contains(name))
+                return true;
+        }
+        return false;
     }
 
 private slots:
@@ -147,13 +157,19 @@ private slots:
         QVERIFY2(Notifier::instance()->text().startsWith(QStringLiteral("Błąd zapisu: "))
                 || Notifier::instance()->text().startsWith(QStringLiteral("Utracono połączenie")),
             qPrintable(Notifier::instance()->text()));
-        QVERIFY(m_app.find(QStringLiteral("diagnosticFormPage")));
+        QQuickItem *page = m_app.find(QStringLiteral("diagnosticFormPage"));
+        QVERIFY(page);
         QCOMPARE(form(m_app)->value(QStringLiteral("name")).toString(), QStringLiteral("Zosia Przerwa"));
+        // The draft stays in the local file while the server is away.
+        QObject *keeper = page->property("draftKeeper").value<QObject *>();
+        QMetaObject::invokeMethod(keeper, "flush");
+        QTRY_VERIFY_WITH_TIMEOUT(draftNamed(QStringLiteral("Zosia Przerwa")), 10000);
 
         QCOMPARE(m_server->start(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(Notifier::instance()->text(), Notifier::connectionRestoredText(), 20000);
         JOURNEY_STEP(save(m_app, QStringLiteral("Zapisano nową diagnozę w bazie!")));
         QTRY_VERIFY_WITH_TIMEOUT(listed().contains(QStringLiteral("Zosia Przerwa")), 5000);
+        QVERIFY(!draftNamed(QStringLiteral("Zosia Przerwa")));
     }
 
     void cleanupTestCase() { m_app.stop(); }
