@@ -255,6 +255,14 @@ PgResult PgConnection::exec(const char *sql, const std::vector<PgParam> &params)
     lengths.reserve(params.size());
     formats.reserve(params.size());
     for (const PgParam &param : params) {
+        // libpq sends a text value up to its first NUL, and the server's text cannot hold one:
+        // refused here rather than stored cut short.
+        if (!param.binary && !param.isNull && param.value.contains('\0')) {
+            _lastState = "22021";
+            _lastError = QStringLiteral("tekst zawiera znak NUL, którego serwer bazy danych nie przechowuje; "
+                                        "nic nie zostało zapisane");
+            return PgResult();
+        }
         values.push_back(param.isNull ? nullptr : param.value.constData());
         lengths.push_back(int(param.value.size()));
         formats.push_back(param.binary ? 1 : 0);

@@ -296,6 +296,20 @@ TEST_F(ServerTest, TheServersTablesHoldNoRecordTextInTheClear)
     EXPECT_FALSE(dump.contains("obserwacja"));
 }
 
+TEST_F(ServerTest, ANameWithANulCharacterFailsTheSaveInsteadOfBeingStoredCutShort)
+{
+    // The server's text holds no NUL; libpq would send only the part before it.
+    const QString name = QStringLiteral("Ala") + QChar(0) + QStringLiteral(" Kowalska");
+    const auto inserted = db().insertPatientSync(name, record(QStringLiteral("notatka")));
+    EXPECT_FALSE(inserted.ok());
+    EXPECT_TRUE(inserted.error.contains(QStringLiteral("NUL"))) << inserted.error.toStdString();
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM patients")), QStringList { QStringLiteral("0") });
+    const qint64 id = db().insertPatientSync(QStringLiteral("Ala"), record(QStringLiteral("notatka"))).value;
+    ASSERT_GT(id, 0);
+    EXPECT_FALSE(db().updatePatientSync(id, name, record(QStringLiteral("zmiana"))).ok());
+    EXPECT_EQ(db().getPatientSync(id).value->name, QStringLiteral("Ala"));
+}
+
 TEST_F(ServerTest, AWrongPasswordIsRefusedWithoutShowingIt)
 {
     const QString secret = QStringLiteral("Zle-haslo-739");
