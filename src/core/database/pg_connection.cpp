@@ -30,9 +30,12 @@ QString polishReason(const QByteArray &state, bool connectionLost)
     return QStringLiteral("błąd serwera bazy danych");
 }
 
+// libpq's first line says what happened; the lines after it are hints to an administrator
+// ("This probably means...", "Is the server running...") that only crowd the message bar.
 QString trimmedMessage(const char *message)
 {
-    return QString::fromUtf8(message).simplified();
+    const QString text = QString::fromUtf8(message).trimmed();
+    return text.section(QLatin1Char('\n'), 0, 0).simplified();
 }
 
 } // namespace

@@ -239,6 +239,10 @@ TEST_F(ServerTest, AServerThatGoesAwayFailsTheSaveKeepsTheDraftAndIsFoundAgain)
     EXPECT_FALSE(failed.error.contains(_server->password()));
     EXPECT_TRUE(failed.error.contains(QStringLiteral("127.0.0.1:%1").arg(_server->port())))
         << failed.error.toStdString();
+    // What happened, without libpq's hints to an administrator.
+    EXPECT_TRUE(failed.error.startsWith(QStringLiteral("brak połączenia z serwerem bazy danych")))
+        << failed.error.toStdString();
+    EXPECT_FALSE(failed.error.contains(QStringLiteral("This probably means"))) << failed.error.toStdString();
     // The draft is in the local file and still offered while the server is away.
     const auto drafts = DraftStore::listSync();
     ASSERT_TRUE(drafts.ok()) << drafts.error.toStdString();
