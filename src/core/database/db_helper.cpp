@@ -594,15 +594,7 @@ DbResult<int> DatabaseHelper::readPatientListPieceSync(PatientListCursor &cursor
                 break;
         }
         if (rc == SQLITE_DONE) {
-            cursor.finished = true;
-            if (cursor.stored < 0) {
-                cursor.stored = int(cursor.listed.size());
-                if (changed) {
-                    PatientListChanges counted;
-                    counted.stored = cursor.stored;
-                    changed(counted);
-                }
-            }
+            records::finishList(cursor, changed);
         } else if (rc != SQLITE_ROW && rc != SQLITE_OK) {
             return Result::failure(db->lastError());
         }

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,22 @@ bool diffListed(const ListedKeys &listed, const ListedKeys &now, PatientListChan
         changes.before << at;
     }
     return true;
+}
+
+// The last piece has been read. A list never counted (it fit in the first piece) is as long as what
+// was handed out, and the list hears that count.
+inline void finishList(
+    PatientListCursor &cursor, const std::function<void(PatientListChanges &changes)> &changed)
+{
+    cursor.finished = true;
+    if (cursor.stored >= 0)
+        return;
+    cursor.stored = int(cursor.listed.size());
+    if (changed) {
+        PatientListChanges counted;
+        counted.stored = cursor.stored;
+        changed(counted);
+    }
 }
 
 } // namespace korvena::records

@@ -420,17 +420,8 @@ DbResult<int> ServerStore::readListPiece(PatientListCursor &cursor, int maxRows,
             }
             batchRows = std::min(batchRows * 2, 256);
         }
-        if (done) {
-            cursor.finished = true;
-            if (cursor.stored < 0) {
-                cursor.stored = int(cursor.listed.size());
-                if (changed) {
-                    PatientListChanges counted;
-                    counted.stored = cursor.stored;
-                    changed(counted);
-                }
-            }
-        }
+        if (done)
+            records::finishList(cursor, changed);
         cursor.epoch = epoch;
         cursor.serverRows = stored;
         cursor.ownChanges = maxId;
